@@ -1,0 +1,299 @@
+#include "runtime/buffer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "runtime/files.h"
+#include "runtime/report.h"
+
+static_assert(std::endian::native == std::endian::little, "buffers are stored little-endian");
+
+namespace rt {
+namespace {
+
+struct BufferData {
+    std::vector<std::uint8_t> bytes;
+    BufferKind kind = buffer_fixed;
+    std::size_t pos = 0;
+};
+
+std::vector<std::unique_ptr<BufferData>> g_buffers;
+
+BufferData* get(Buffer b) {
+    if (b.id < 0 || static_cast<std::size_t>(b.id) >= g_buffers.size()) return nullptr;
+    return g_buffers[b.id].get();
+}
+
+// Handles are never reused, so a stale handle names nothing instead of another buffer.
+Buffer add(std::unique_ptr<BufferData> data) {
+    g_buffers.push_back(std::move(data));
+    return Buffer(static_cast<int>(g_buffers.size() - 1));
+}
+
+template <class T>
+T load_le(const std::uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+double decode(BufferType type, const std::uint8_t* p) {
+    switch (type) {
+        case BufferType::u8:
+        case BufferType::boolean: return p[0];
+        case BufferType::s8: return static_cast<std::int8_t>(p[0]);
+        case BufferType::u16: return load_le<std::uint16_t>(p);
+        case BufferType::s16: return load_le<std::int16_t>(p);
+        case BufferType::u32: return load_le<std::uint32_t>(p);
+        case BufferType::s32: return load_le<std::int32_t>(p);
+        case BufferType::f32: return load_le<float>(p);
+        case BufferType::f64: return load_le<double>(p);
+        default: return 0.0;
+    }
+}
+
+// Integers wrap as the unsigned conversion of the truncated value does.
+template <class T>
+void store_int(std::uint8_t* p, double value) {
+    const double t = std::isfinite(value) ? std::trunc(value) : 0.0;
+    const auto wide = static_cast<std::int64_t>(std::clamp(t, -9.2e18, 9.2e18));
+    const T v = static_cast<T>(wide);
+    std::memcpy(p, &v, sizeof v);
+}
+
+void encode(BufferType type, std::uint8_t* p, double value) {
+    switch (type) {
+        case BufferType::u8:
+        case BufferType::boolean: store_int<std::uint8_t>(p, value); break;
+        case BufferType::s8: store_int<std::int8_t>(p, value); break;
+        case BufferType::u16: store_int<std::uint16_t>(p, value); break;
+        case BufferType::s16: store_int<std::int16_t>(p, value); break;
+        case BufferType::u32: store_int<std::uint32_t>(p, value); break;
+        case BufferType::s32: store_int<std::int32_t>(p, value); break;
+        case BufferType::f32: {
+            const float f = static_cast<float>(value);
+            std::memcpy(p, &f, sizeof f);
+            break;
+        }
+        case BufferType::f64: std::memcpy(p, &value, sizeof value); break;
+        default: break;
+    }
+}
+
+// Makes room for size bytes at offset: grows a grow buffer, otherwise reports when they do not fit.
+bool ensure_writable(BufferData& d, std::size_t offset, std::size_t size) {
+    if (offset + size <= d.bytes.size()) return true;
+    if (d.kind == buffer_grow) {
+        d.bytes.resize(offset + size, 0);  // the size is the end of the last write
+        return true;
+    }
+    report_error(kWriteOutsideBuffer);
+    return false;
+}
+
+}  // namespace
+
+int buffer_sizeof(BufferType type) {
+    switch (type) {
+        case BufferType::u8:
+        case BufferType::s8:
+        case BufferType::boolean: return 1;
+        case BufferType::u16:
+        case BufferType::s16: return 2;
+        case BufferType::u32:
+        case BufferType::s32:
+        case BufferType::f32: return 4;
+        case BufferType::f64: return 8;
+        default: return 0;
+    }
+}
+
+Buffer buffer_create(int size, BufferKind kind, int) {
+    auto d = std::make_unique<BufferData>();
+    d->bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+    d->kind = kind;
+    return add(std::move(d));
+}
+
+void buffer_delete(Buffer b) {
+    if (get(b)) g_buffers[b.id].reset();
+}
+
+bool buffer_exists(Buffer b) { return get(b) != nullptr; }
+
+Buffer buffer_load(std::string_view path) {
+    std::ifstream in(resolve_path(path), std::ios::binary);
+    if (!in) return Buffer();
+    auto d = std::make_unique<BufferData>();
+    d->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    d->kind = buffer_grow;
+    return add(std::move(d));
+}
+
+bool buffer_save(Buffer b, std::string_view path) {
+    BufferData* d = get(b);
+    if (!d) return false;
+    std::ofstream out(resolve_path(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(d->bytes.data()), static_cast<std::streamsize>(d->bytes.size()));
+    return static_cast<bool>(out);
+}
+
+double buffer_peek(Buffer b, int offset, BufferType type) {
+    BufferData* d = get(b);
+    const int n = buffer_sizeof(type);
+    if (!d || n == 0 || offset < 0 || static_cast<std::size_t>(offset) + n > d->bytes.size()) {
+        report_error(kReadOutsideBuffer);
+        return 0.0;
+    }
+    return decode(type, d->bytes.data() + offset);
+}
+
+double buffer_read(Buffer b, BufferType type) {
+    BufferData* d = get(b);
+    if (!d) {
+        report_error(kReadOutsideBuffer);
+        return 0.0;
+    }
+    if (type == buffer_string || type == buffer_text) {
+        buffer_read_string(b, type);
+        return 0.0;
+    }
+    const std::size_t n = static_cast<std::size_t>(buffer_sizeof(type));
+    if (d->pos + n > d->bytes.size()) {
+        report_error(kReadOutsideBuffer);
+        return 0.0;
+    }
+    const double v = decode(type, d->bytes.data() + d->pos);
+    d->pos += n;
+    return v;
+}
+
+std::string buffer_read_string(Buffer b, BufferType type) {
+    BufferData* d = get(b);
+    if (!d || d->pos >= d->bytes.size()) {
+        report_error(kReadOutsideBuffer);
+        return {};
+    }
+    const auto* begin = d->bytes.data() + d->pos;
+    const auto* end = d->bytes.data() + d->bytes.size();
+    if (type == buffer_text) {
+        d->pos = d->bytes.size();
+        return std::string(begin, end);
+    }
+    const auto* nul = std::find(begin, end, std::uint8_t{0});
+    std::string s(begin, nul);
+    if (nul == end) {
+        report_error(kReadOutsideBuffer);
+        d->pos = d->bytes.size();
+    } else {
+        d->pos += s.size() + 1;
+    }
+    return s;
+}
+
+void buffer_write(Buffer b, BufferType type, double value) {
+    BufferData* d = get(b);
+    const std::size_t n = static_cast<std::size_t>(buffer_sizeof(type));
+    if (!d || n == 0) return;
+    if (!ensure_writable(*d, d->pos, n)) return;
+    encode(type, d->bytes.data() + d->pos, value);
+    d->pos += n;
+}
+
+void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
+    BufferData* d = get(b);
+    if (!d) return;
+    const std::size_t n = text.size() + (type == buffer_text ? 0 : 1);
+    if (!ensure_writable(*d, d->pos, n)) return;
+    std::memcpy(d->bytes.data() + d->pos, text.data(), text.size());
+    if (type != buffer_text) d->bytes[d->pos + text.size()] = 0;
+    d->pos += n;
+}
+
+void buffer_poke(Buffer b, int offset, BufferType type, double value) {
+    BufferData* d = get(b);
+    const int n = buffer_sizeof(type);
+    if (!d || n == 0 || offset < 0) return;
+    if (!ensure_writable(*d, static_cast<std::size_t>(offset), static_cast<std::size_t>(n))) return;
+    encode(type, d->bytes.data() + offset, value);
+}
+
+void buffer_seek(Buffer b, SeekBase base, int offset) {
+    BufferData* d = get(b);
+    if (!d) return;
+    const auto size = static_cast<long long>(d->bytes.size());
+    long long p = offset;
+    if (base == buffer_seek_relative) p += static_cast<long long>(d->pos);
+    if (base == buffer_seek_end) p += size;
+    d->pos = static_cast<std::size_t>(std::clamp(p, 0LL, size));
+}
+
+int buffer_tell(Buffer b) {
+    BufferData* d = get(b);
+    return d ? static_cast<int>(d->pos) : 0;
+}
+
+int buffer_get_size(Buffer b) {
+    BufferData* d = get(b);
+    return d ? static_cast<int>(d->bytes.size()) : 0;
+}
+
+void buffer_copy(Buffer source, int offset, int size, Buffer destination, int dest_offset) {
+    BufferData* s = get(source);
+    BufferData* t = get(destination);
+    if (!s || !t || size <= 0 || offset < 0 || dest_offset < 0) return;
+    const std::size_t from = static_cast<std::size_t>(offset);
+    if (from >= s->bytes.size()) return;
+    std::size_t n = std::min(static_cast<std::size_t>(size), s->bytes.size() - from);
+    const std::size_t to = static_cast<std::size_t>(dest_offset);
+    if (to + n > t->bytes.size()) {
+        if (t->kind == buffer_grow) {
+            t->bytes.resize(to + n, 0);
+        } else if (to >= t->bytes.size()) {
+            return;
+        } else {
+            n = t->bytes.size() - to;
+        }
+    }
+    std::memmove(t->bytes.data() + to, s->bytes.data() + from, n);
+}
+
+void buffer_resize(Buffer b, int new_size) {
+    BufferData* d = get(b);
+    if (!d) return;
+    d->bytes.resize(static_cast<std::size_t>(std::max(new_size, 0)), 0);
+    d->pos = std::min(d->pos, d->bytes.size());
+}
+
+void buffer_fill(Buffer b, int offset, BufferType type, double value, int size) {
+    BufferData* d = get(b);
+    const int n = buffer_sizeof(type);
+    if (!d || n == 0 || offset < 0 || size <= 0) return;
+    const std::size_t end = std::min(static_cast<std::size_t>(offset) + size, d->bytes.size());
+    for (std::size_t p = offset; p + n <= end; p += n) encode(type, d->bytes.data() + p, value);
+}
+
+std::span<std::uint8_t> buffer_bytes(Buffer b) {
+    BufferData* d = get(b);
+    if (!d) return {};
+    return {d->bytes.data(), d->bytes.size()};
+}
+
+Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind kind) {
+    auto d = std::make_unique<BufferData>();
+    d->bytes.assign(bytes.begin(), bytes.end());
+    d->kind = kind;
+    return add(std::move(d));
+}
+
+int buffer_live_count() {
+    return static_cast<int>(std::count_if(g_buffers.begin(), g_buffers.end(), [](auto& p) { return p != nullptr; }));
+}
+
+}  // namespace rt

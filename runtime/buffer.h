@@ -1,0 +1,84 @@
+#pragma once
+// Little-endian byte buffers. A read past the end returns 0 (an empty string for strings) and reports
+// "Attempting to read from outside the buffer, returning 0" each time; no operation touches memory
+// outside the buffer. Seeks clamp the position to 0..size.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/handle.h"
+
+namespace rt {
+
+struct BufferTag;
+using Buffer = Handle<BufferTag>;
+
+enum class BufferKind { fixed, grow, wrap, fast };
+inline constexpr BufferKind buffer_fixed = BufferKind::fixed;
+inline constexpr BufferKind buffer_grow = BufferKind::grow;
+inline constexpr BufferKind buffer_wrap = BufferKind::wrap;
+inline constexpr BufferKind buffer_fast = BufferKind::fast;
+
+enum class BufferType { u8, s8, u16, s16, u32, s32, f32, f64, boolean, string, text };
+inline constexpr BufferType buffer_u8 = BufferType::u8;
+inline constexpr BufferType buffer_s8 = BufferType::s8;
+inline constexpr BufferType buffer_u16 = BufferType::u16;
+inline constexpr BufferType buffer_s16 = BufferType::s16;
+inline constexpr BufferType buffer_u32 = BufferType::u32;
+inline constexpr BufferType buffer_s32 = BufferType::s32;
+inline constexpr BufferType buffer_f32 = BufferType::f32;
+inline constexpr BufferType buffer_f64 = BufferType::f64;
+inline constexpr BufferType buffer_bool = BufferType::boolean;
+inline constexpr BufferType buffer_string = BufferType::string;  // NUL-terminated
+inline constexpr BufferType buffer_text = BufferType::text;      // no terminator
+
+enum class SeekBase { start, relative, end };
+inline constexpr SeekBase buffer_seek_start = SeekBase::start;
+inline constexpr SeekBase buffer_seek_relative = SeekBase::relative;
+inline constexpr SeekBase buffer_seek_end = SeekBase::end;
+
+inline constexpr const char* kReadOutsideBuffer = "Attempting to read from outside the buffer, returning 0";
+inline constexpr const char* kWriteOutsideBuffer = "Attempting to write outside the buffer";
+
+// Size of a numeric type in bytes (0 for the string types).
+int buffer_sizeof(BufferType type);
+
+// Alignment is accepted for compatibility; every buffer of the toolkit uses 1 and no padding is made.
+Buffer buffer_create(int size, BufferKind kind, int alignment);
+void buffer_delete(Buffer buffer);
+bool buffer_exists(Buffer buffer);
+// Loads a whole file; an invalid handle when it cannot be read.
+Buffer buffer_load(std::string_view path);
+bool buffer_save(Buffer buffer, std::string_view path);
+
+// Numeric reads and writes move the position. bool reads give the stored byte (0 to 255).
+double buffer_read(Buffer buffer, BufferType type);
+// buffer_string: up to the next NUL, moving past it; without a NUL before the end, the bytes up to
+// the end and the report. buffer_text: the rest of the buffer.
+std::string buffer_read_string(Buffer buffer, BufferType type = buffer_string);
+void buffer_write(Buffer buffer, BufferType type, double value);
+void buffer_write_string(Buffer buffer, BufferType type, std::string_view text);
+
+// Reads and writes at an absolute offset; the position does not move.
+double buffer_peek(Buffer buffer, int offset, BufferType type);
+void buffer_poke(Buffer buffer, int offset, BufferType type, double value);
+
+void buffer_seek(Buffer buffer, SeekBase base, int offset);
+int buffer_tell(Buffer buffer);
+int buffer_get_size(Buffer buffer);
+// Copies size bytes of source from offset to destination at dest_offset, clipped to the source;
+// a grow buffer grows to fit, others are clipped.
+void buffer_copy(Buffer source, int offset, int size, Buffer destination, int dest_offset);
+// New contents beyond the old size are zero.
+void buffer_resize(Buffer buffer, int new_size);
+void buffer_fill(Buffer buffer, int offset, BufferType type, double value, int size);
+
+// Direct access for the platform (vertex buffers, surfaces, files). Empty for an invalid handle.
+std::span<std::uint8_t> buffer_bytes(Buffer buffer);
+Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind kind = buffer_grow);
+
+// Buffers alive now; leak tests compare it before and after.
+int buffer_live_count();
+
+}  // namespace rt

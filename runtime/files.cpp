@@ -1,0 +1,138 @@
+#include "runtime/files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace rt {
+namespace {
+
+std::string with_slash(std::string p) {
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (p.empty() || p.back() != '/') p += '/';
+    return p;
+}
+
+std::string default_save_directory() {
+    if (const char* env = std::getenv("KAZ_SAVE_DIR"); env && *env) return with_slash(env);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return with_slash(std::string(xdg) + "/kaz");
+    if (const char* home = std::getenv("HOME"); home && *home) return with_slash(std::string(home) + "/.local/share/kaz");
+    return with_slash(fs::temp_directory_path().string() + "/kaz");
+}
+
+std::string& working() {
+    static std::string dir = [] {
+        if (const char* env = std::getenv("KAZ_DATA_DIR"); env && *env) return with_slash(env);
+        return with_slash(fs::current_path().string());
+    }();
+    return dir;
+}
+
+std::string& save() {
+    static std::string dir = default_save_directory();
+    return dir;
+}
+
+struct TextFileData {
+    std::string text;
+    std::size_t pos = 0;
+};
+std::vector<std::unique_ptr<TextFileData>> g_text_files;
+
+TextFileData* get(TextFile f) {
+    if (f.id < 0 || static_cast<std::size_t>(f.id) >= g_text_files.size()) return nullptr;
+    return g_text_files[f.id].get();
+}
+
+}  // namespace
+
+const std::string& working_directory() { return working(); }
+void set_working_directory(std::string_view path) { working() = with_slash(std::string(path)); }
+const std::string& game_save_id() { return save(); }
+void set_save_directory(std::string_view path) { save() = with_slash(std::string(path)); }
+
+std::string resolve_path(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (!p.empty() && p.front() == '/') return p;
+    return working() + p;
+}
+
+bool file_exists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_regular_file(resolve_path(path), ec);
+}
+
+bool file_delete(std::string_view path) {
+    std::error_code ec;
+    return fs::remove(resolve_path(path), ec);
+}
+
+bool directory_exists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_directory(resolve_path(path), ec);
+}
+
+bool directory_create(std::string_view path) {
+    std::error_code ec;
+    fs::create_directories(resolve_path(path), ec);
+    return !ec;
+}
+
+std::string filename_name(std::string_view path) {
+    const auto cut = path.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string filename_ext(std::string_view path) {
+    const std::string name = filename_name(path);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+TextFile file_text_open_read(std::string_view path) {
+    std::error_code ec;
+    const std::string p = resolve_path(path);
+    if (!fs::is_regular_file(p, ec)) return TextFile();
+    FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return TextFile();
+    auto data = std::make_unique<TextFileData>();
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data->text.append(chunk, n);
+    std::fclose(f);
+    g_text_files.push_back(std::move(data));
+    return TextFile(static_cast<int>(g_text_files.size() - 1));
+}
+
+std::string file_text_read_string(TextFile file) {
+    TextFileData* d = get(file);
+    if (!d) return {};
+    std::size_t end = d->text.find_first_of("\r\n", d->pos);
+    if (end == std::string::npos) end = d->text.size();
+    std::string line = d->text.substr(d->pos, end - d->pos);
+    d->pos = end;
+    return line;
+}
+
+void file_text_readln(TextFile file) {
+    TextFileData* d = get(file);
+    if (!d) return;
+    std::size_t end = d->text.find('\n', d->pos);
+    d->pos = end == std::string::npos ? d->text.size() : end + 1;
+}
+
+bool file_text_eof(TextFile file) {
+    TextFileData* d = get(file);
+    return !d || d->pos >= d->text.size();
+}
+
+void file_text_close(TextFile file) {
+    if (get(file)) g_text_files[file.id].reset();
+}
+
+}  // namespace rt

@@ -1,0 +1,42 @@
+#pragma once
+// Files and folders. Relative paths are relative to the working directory (the game's data folder).
+// The save area is a per-user folder: $KAZ_SAVE_DIR, or set_save_directory, or
+// $XDG_DATA_HOME/kaz (~/.local/share/kaz). The toolkit writes paths with "\", which map to "/".
+#include <string>
+#include <string_view>
+
+#include "runtime/handle.h"
+
+namespace rt {
+
+// Both end with "/". Setting them creates nothing.
+const std::string& working_directory();
+void set_working_directory(std::string_view path);
+const std::string& game_save_id();
+void set_save_directory(std::string_view path);
+
+// "\" becomes "/"; a relative path is put under the working directory.
+std::string resolve_path(std::string_view path);
+
+bool file_exists(std::string_view path);
+bool file_delete(std::string_view path);
+bool directory_exists(std::string_view path);
+// Makes the folder and any missing parents.
+bool directory_create(std::string_view path);
+// The name with its extension, after the last separator ("\" or "/").
+std::string filename_name(std::string_view path);
+// The extension with its dot, or "".
+std::string filename_ext(std::string_view path);
+
+// Text files, read line by line. An invalid handle when the file cannot be opened.
+struct TextFileTag;
+using TextFile = Handle<TextFileTag>;
+TextFile file_text_open_read(std::string_view path);
+// The rest of the current line, without its line break.
+std::string file_text_read_string(TextFile file);
+// Moves past the current line's break.
+void file_text_readln(TextFile file);
+bool file_text_eof(TextFile file);
+void file_text_close(TextFile file);
+
+}  // namespace rt

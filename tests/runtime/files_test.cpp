@@ -1,0 +1,46 @@
+#include "runtime/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/temp_dirs.h"
+
+namespace {
+
+using namespace rt;
+
+TEST(Files, FoldersAndNames) {
+    kaz_test::TempDirs dirs;
+    EXPECT_FALSE(directory_exists("KAZ compiled models"));
+    EXPECT_TRUE(directory_create("KAZ compiled models\\inner"));
+    EXPECT_TRUE(directory_exists("KAZ compiled models/inner"));
+    EXPECT_TRUE(directory_exists(dirs.working() + "KAZ compiled models"));
+    EXPECT_FALSE(file_exists("KAZ compiled models"));
+    EXPECT_EQ(filename_name("Demo 4\\Dragon.kaz"), "Dragon.kaz");
+    EXPECT_EQ(filename_name("a/b/c.png"), "c.png");
+    EXPECT_EQ(filename_name("plain"), "plain");
+    EXPECT_EQ(filename_ext("Demo 4\\Dragon.kaz"), ".kaz");
+    EXPECT_EQ(resolve_path("a\\b.txt"), dirs.working() + "a/b.txt");
+    EXPECT_EQ(game_save_id(), dirs.save());
+}
+
+TEST(Files, TextFilesLineByLine) {
+    kaz_test::TempDirs dirs;
+    std::ofstream(dirs.working() + "model.obj") << "v 1 2 3\r\nvt 0 1\n\nf 1 2 3";
+    TextFile f = file_text_open_read("model.obj");
+    ASSERT_TRUE(f.valid());
+    std::vector<std::string> lines;
+    while (!file_text_eof(f)) {
+        lines.push_back(file_text_read_string(f));
+        file_text_readln(f);
+    }
+    file_text_close(f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"v 1 2 3", "vt 0 1", "", "f 1 2 3"}));
+    EXPECT_FALSE(file_text_open_read("none.obj").valid());
+    EXPECT_TRUE(file_exists("model.obj"));
+    EXPECT_TRUE(file_delete("model.obj"));
+    EXPECT_FALSE(file_exists("model.obj"));
+}
+
+}  // namespace
