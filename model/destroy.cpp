@@ -1,0 +1,35 @@
+#include "model/destroy.h"
+
+#include <variant>
+
+#include "model/model_record.h"
+#include "model/path.h"
+#include "runtime/buffer.h"
+#include "runtime/gpu/vertex.h"
+#include "runtime/report.h"
+
+int kaz_model_destroy(int model) {
+    ModelRecord* record = kaz_model_get(model);
+    if (record == nullptr) return 0;
+    if (record->loaded) {
+        rt::show_debug_message("Destroying KAZ model " + record->name);
+        for (const rt::VertexBuffer vbuff : record->vBuff) rt::vertex_delete_buffer(vbuff);
+        for (const NodeEntry& node : record->nodeList) {
+            for (const NodeValue& value : node.propertyList) {
+                if (const PathId* path = std::get_if<PathId>(&value)) kaz_path_destroy(path->id);
+            }
+        }
+        // Each on its own: a record holding only one of the pair must not leak it.
+        if (record->colTriBuffer.valid()) rt::buffer_delete(record->colTriBuffer);
+        if (record->colRegionBuffer.valid()) rt::buffer_delete(record->colRegionBuffer);
+    }
+    kaz__model_unregister(model);
+    return 0;
+}
+
+int kaz_model_freeze(int model) {
+    if (const ModelRecord* record = kaz_model_get(model)) {
+        for (const rt::VertexBuffer vbuff : record->vBuff) rt::vertex_freeze(vbuff);
+    }
+    return 0;
+}

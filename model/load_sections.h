@@ -1,0 +1,35 @@
+#pragma once
+// The section readers of kaz_model_load, in the order the load calls them. Each seeks to its own
+// offset, reads its section into the record and stops quietly once the reader is stopped (a size
+// that did not fit); what it read up to there stays in the record, whole.
+#include <array>
+#include <string>
+
+#include "model/model_file_reader.h"
+#include "model/model_record.h"
+
+enum class Section { textures, materials, submodels, nodes, collision, rig, animations, extra };
+
+struct LoadContext {
+    ModelFileReader& file;
+    ModelRecord& model;
+    std::string modelName;  // file name of the file opened, with extension
+    bool compiled = false;  // the header's compiled flag above 0.5
+    int submodelCount = 0;
+    std::array<double, 8> offsets{};  // by Section
+
+    double offset(Section section) const { return offsets[static_cast<std::size_t>(section)]; }
+    // The registry name of a compiled texture: model name + name + "-" + its texture-section position.
+    std::string compiled_name(const std::string& name, int position) const {
+        return modelName + name + "-" + std::to_string(position);
+    }
+};
+
+void kaz__load_textures(LoadContext& load);
+void kaz__load_materials(LoadContext& load);
+void kaz__load_submodels(LoadContext& load);
+void kaz__load_nodes(LoadContext& load);
+void kaz__load_collision(LoadContext& load);
+void kaz__load_rig(LoadContext& load);
+void kaz__load_animations(LoadContext& load);
+void kaz__load_extra(LoadContext& load);

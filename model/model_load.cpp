@@ -1,0 +1,80 @@
+#include "model/model_load.h"
+
+#include <string>
+
+#include "model/load_sections.h"
+#include "model/model_file_reader.h"
+#include "model/model_record.h"
+#include "runtime/buffer.h"
+#include "runtime/files.h"
+#include "runtime/numeric.h"
+#include "runtime/report.h"
+
+namespace {
+
+bool accepted_magic(const std::string& magic) {
+    return magic == "BelunsModelFormat 3.0" || magic == "BelunsModelFormat 4.0";
+}
+
+void read_sections(LoadContext& load) {
+    using Reader = void (*)(LoadContext&);
+    static constexpr Reader kReaders[] = {kaz__load_textures,   kaz__load_materials, kaz__load_submodels,
+                                          kaz__load_nodes,      kaz__load_collision, kaz__load_rig,
+                                          kaz__load_animations, kaz__load_extra};
+    for (const Reader reader : kReaders) {
+        if (load.file.stopped()) return;
+        reader(load);
+    }
+}
+
+}  // namespace
+
+int kaz_model_load(std::string_view path) {
+    const std::string requestedName = rt::filename_name(path);
+    std::string fileName = rt::game_save_id() + "KAZ compiled models\\" + requestedName;
+    rt::show_debug_message("Attempting to load KAZ model " + requestedName);
+    rt::clipboard_set_text(rt::game_save_id());
+    if (!rt::file_exists(fileName)) fileName = std::string(path);
+    if (!rt::file_exists(fileName)) return -1;
+
+    const rt::Buffer buffer = rt::buffer_load(fileName);
+    if (!buffer.valid()) return -1;  // present but unreadable (a folder, no permission)
+    ModelFileReader file(buffer);
+
+    const std::string magic = file.read_string();
+    std::array<double, 8> offsets{};
+    for (double& offset : offsets) offset = file.read(rt::buffer_u32);
+    file.read(rt::buffer_u32);  // two reserved words
+    file.read(rt::buffer_u32);
+
+    const std::string modelName = rt::filename_name(fileName);
+    const int id = kaz__model_register();
+    ModelRecord& model = *kaz_model_get(id);
+
+    const bool accepted = accepted_magic(magic);
+    if (!accepted) {
+        rt::show_message("This model was made with an unsupported version of the KAZ format.");
+    } else {
+        model.loaded = true;
+        model.name = modelName;
+        model.compiledFlag = file.read(rt::buffer_u8);
+        LoadContext load{.file = file,
+                         .model = model,
+                         .modelName = modelName,
+                         .compiled = rt::truthy(model.compiledFlag),
+                         .submodelCount = static_cast<int>(file.read(rt::buffer_u8)),
+                         .offsets = offsets};
+        read_sections(load);
+    }
+    rt::buffer_delete(buffer);
+
+    if (accepted) {
+        if (file.failed()) {
+            model.damaged = true;
+            rt::show_debug_message("Failed to load KAZ model " + requestedName + ": " + file.reason());
+        } else {
+            rt::show_debug_message("Successfully loaded KAZ model " + requestedName);
+        }
+    }
+    return id;
+}

@@ -1,0 +1,5 @@
+uniform vec4 Colour;
+
+void main() {
+    gm_FragColor = Colour;
+}
