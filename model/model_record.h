@@ -75,7 +75,8 @@ struct BindBone {
 };
 
 // The keyframes of one animation: width = keyframe count, height = bone count + 1. Row 0 holds the
-// times, row b + 1 bone b's dualquat (relative to its parent) in each keyframe.
+// times, row b + 1 bone b's dualquat (relative to its parent) in each keyframe. value(k, b) takes
+// k below width() and b below boneCount.
 struct KeyframeGrid {
     int boneCount = 0;
     std::vector<double> time{};                   // one per keyframe

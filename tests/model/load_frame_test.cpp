@@ -1,6 +1,8 @@
 // Finding the file, the header, the record and the messages of a load.
 #include <gtest/gtest.h>
 
+#include "model/destroy.h"
+#include "model/draw.h"
 #include "model/texture_registry.h"
 #include "runtime/gpu/vertex.h"
 #include "tests/model/load_test_fixture.h"
@@ -69,6 +71,16 @@ TEST_F(LoadFrameTest, ARefusedMagicGivesAnEmptyRegisteredRecord) {
         EXPECT_FALSE(log.contains(rt::LogKind::debug, "Failed to load")) << magic;
     }
     EXPECT_EQ(KAZ_textureList.size(), 2u);
+}
+
+TEST_F(LoadFrameTest, ARefusedRecordCanBeDrawnAndDestroyed) {
+    ModelFile file = full_model_file();
+    file.magic = "KAZ";
+    load(file);
+    kaz_model_draw(lastId);
+    EXPECT_EQ(kaz_model_destroy(lastId), 0);
+    EXPECT_EQ(kaz_model_get(lastId), nullptr);
+    EXPECT_TRUE(KAZ_modelList.empty());
 }
 
 TEST_F(LoadFrameTest, TheSaveAreaCopyShadowsTheGivenPath) {
