@@ -1,0 +1,15 @@
+#pragma once
+// Interpolating every bone's local value of a keyframe grid at a key choice.
+#include <span>
+
+#include "animation/interpolation.h"
+#include "animation/key_choice.h"
+#include "model/model_record.h"
+
+// The two curve forms: the pose's, written term by term, and the sampler's, kaz_quadratic_bezier.
+// They differ only in rounding.
+enum class KazCurveForm { pose, sample };
+
+// Writes 8 values per bone of the grid into out (8 * grid.boneCount values).
+void kaz__interpolate_keys(const KeyframeGrid& grid, KazInterpolation mode, const KazKeyChoice& keys,
+                           KazCurveForm form, std::span<double> out);

@@ -1,0 +1,16 @@
+#pragma once
+// Turning a pose (pose.h) into a sample (sample_create.h).
+#include <vector>
+
+#include "math/real_array.h"
+
+// Walks the model's bones from the root: each bone's model-space value is its parent's times its
+// local value from the pose (the root's parent value is its own bind value); its skinning value is
+// that times the conjugate of its bind value, made unit (a rotation part shorter than 1e-5 becomes
+// [1, 0, 0, 0]). The model comes from the pose's last element, the animation index from the one
+// before; both are appended. The bone count is the bind pose's. The pose is not changed.
+//
+// A pose whose model names nothing or has no bind pose, or that holds fewer than 8 values per bone of
+// the bind pose plus the two trailing ones, gives the error sample [animation, model] and a debug
+// message.
+std::vector<double> kaz_sample_create_from_pose(kaz::Reals pose);
