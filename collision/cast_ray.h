@@ -1,0 +1,23 @@
+#pragma once
+// Segment cast: the first point where a segment meets a model's collision triangles.
+#include "math/real_array.h"
+
+// Casts the segment from (x1, y1, z1) to (x2, y2, z2) (model space) through the region tree, depth
+// first over the cells it enters, shortening the segment at every hit, so the nearest hit wins (of
+// hits at the same point, the one examined first). A triangle is hit from either face at a parameter
+// strictly between 0 and 1 and strictly inside its three edges: a segment that starts or ends on a
+// triangle, meets it on an edge or a vertex, or lies in its plane does not hit it.
+// Returns [x, y, z, nx, ny, nz]: the hit point and the triangle's stored normal, or the end point and
+// (0, 0, 1) when nothing is hit. At most 1000 passes of the tree walk run; a longer walk returns the
+// nearest hit found in them. Uses the unpacked form when the model has one and
+// kaz__collision_cast_ray_buffer otherwise. A model without collision data (or an id naming no model)
+// gives the end point and (0, 0, 1). Leaves and triangles that a damaged tree names outside the stored
+// data are skipped.
+kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1, double x2, double y2,
+                                      double z2);
+// The same on the byte buffers; moves their read positions.
+kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,
+                                              double y2, double z2);
+
+// The pass limit of the tree walk.
+inline constexpr int kCastRayMaxPasses = 1000;

@@ -1,0 +1,182 @@
+#include "tests/collision/collision_fixture.h"
+
+#include <bit>
+#include <cmath>
+#include <sstream>
+
+#include "collision/triangle_access.h"
+#include "model/globals.h"
+#include "runtime/buffer.h"
+#include "runtime/numeric.h"
+
+namespace kaz_test {
+
+std::vector<std::uint8_t> float_bytes(std::span<const double> values) {
+    std::vector<std::uint8_t> out;
+    for (const double v : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(bits >> (8 * k)));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> triangle_records(const std::vector<Triangle12>& triangles) {
+    std::vector<std::uint8_t> out;
+    for (const Triangle12& t : triangles) {
+        const std::vector<std::uint8_t> b = float_bytes(t);
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+Triangle12 with_normal(const Triangle9& t) {
+    const double e1[3] = {t[3] - t[0], t[4] - t[1], t[5] - t[2]};
+    const double e2[3] = {t[6] - t[0], t[7] - t[1], t[8] - t[2]};
+    double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                   e1[0] * e2[1] - e1[1] * e2[0]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    Triangle12 out{};
+    for (int k = 0; k < 9; ++k) out[k] = t[k];
+    for (int k = 0; k < 3; ++k) out[9 + k] = len > 0 ? n[k] / len : 0;
+    return out;
+}
+
+CollisionModel::CollisionModel(std::span<const std::uint8_t> triangles, std::span<const std::uint8_t> regions)
+    : id_(kaz__model_register()) {
+    KAZ_colTriBytes = 48;
+    ModelRecord& r = record();
+    r.loaded = true;
+    r.colTriBuffer = rt::buffer_create_from_bytes(triangles, rt::buffer_fixed);
+    r.colRegionBuffer = rt::buffer_create_from_bytes(regions, rt::buffer_fixed);
+}
+
+CollisionModel::CollisionModel() : id_(kaz__model_register()) {
+    KAZ_colTriBytes = 48;
+    record().loaded = true;
+}
+
+CollisionModel::~CollisionModel() {
+    ModelRecord& r = record();
+    if (r.colTriBuffer.valid()) rt::buffer_delete(r.colTriBuffer);
+    if (r.colRegionBuffer.valid()) rt::buffer_delete(r.colRegionBuffer);
+    kaz__model_unregister(id_);
+}
+
+void CollisionModel::optimize() const {
+    kaz_collision_optimize(id_);
+}
+
+std::vector<double> tree(double root, std::array<double, 3> origin, double edge, double count,
+                         std::vector<double> body) {
+    std::vector<double> v{root, origin[0], origin[1], origin[2], edge, 0, 0, count};
+    v.insert(v.end(), body.begin(), body.end());
+    return v;
+}
+
+namespace {
+
+// The 12 triangles of an axis-aligned box, wound counter-clockwise seen from outside.
+void add_box(std::vector<Triangle9>& out, const double lo[3], const double hi[3]) {
+    const auto corner = [&](int i) {
+        return std::array<double, 3>{(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1],
+                                     (i & 4) ? hi[2] : lo[2]};
+    };
+    // Each face as four corner numbers, counter-clockwise from outside.
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+        const auto a = corner(f[0]), b = corner(f[1]), c = corner(f[2]), d = corner(f[3]);
+        out.push_back({a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]});
+        out.push_back({a[0], a[1], a[2], c[0], c[1], c[2], d[0], d[1], d[2]});
+    }
+}
+
+}  // namespace
+
+std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> bump(0, 3), unit(0, 1);
+    std::vector<double> height((cells + 1) * (cells + 1));
+    for (double& h : height) h = bump(rng);
+    const double step = size / cells;
+    const auto at = [&](int i, int j) {
+        return std::array<double, 3>{i * step, j * step,
+                                     height[static_cast<std::size_t>(j * (cells + 1) + i)]};
+    };
+    std::vector<Triangle9> out;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const auto p00 = at(i, j), p10 = at(i + 1, j), p11 = at(i + 1, j + 1), p01 = at(i, j + 1);
+            out.push_back({p00[0], p00[1], p00[2], p10[0], p10[1], p10[2], p11[0], p11[1], p11[2]});
+            out.push_back({p00[0], p00[1], p00[2], p11[0], p11[1], p11[2], p01[0], p01[1], p01[2]});
+        }
+    }
+    for (int b = 0; b < 6; ++b) {
+        const double x = unit(rng) * size * 0.8, y = unit(rng) * size * 0.8;
+        const double w = 5 + unit(rng) * size * 0.1;
+        const double lo[3] = {x, y, 2}, hi[3] = {x + w, y + w * (0.5 + unit(rng)), 4 + unit(rng) * 30};
+        add_box(out, lo, hi);
+    }
+    for (int r = 0; r < 4; ++r) {
+        // A ramp rising along x at about 30 degrees.
+        const double x = unit(rng) * size * 0.7, y = unit(rng) * size * 0.7, len = 20 + unit(rng) * 20;
+        const double rise = len * 0.577;
+        out.push_back({x, y, 3, x + len, y, 3 + rise, x + len, y + 10, 3 + rise});
+        out.push_back({x, y, 3, x + len, y + 10, 3 + rise, x, y + 10, 3});
+    }
+    return out;
+}
+
+BruteForce::BruteForce(const CollisionData& data) {
+    const auto f32 = [](const std::vector<std::uint8_t>& b, std::size_t at) {
+        std::uint32_t bits = 0;
+        for (int k = 0; k < 4; ++k) bits |= static_cast<std::uint32_t>(b[at + k]) << (8 * k);
+        return static_cast<double>(std::bit_cast<float>(bits));
+    };
+    for (std::size_t i = 0; i + 48 <= data.triangles.size(); i += 48) {
+        Triangle12 t{};
+        for (std::size_t k = 0; k < 12; ++k) t[k] = f32(data.triangles, i + 4 * k);
+        triangles.push_back(t);
+    }
+    origin = {f32(data.regions, 4), f32(data.regions, 8), f32(data.regions, 12)};
+}
+
+kaz::RealArray BruteForce::cast(double x1, double y1, double z1, double x2, double y2, double z2) const {
+    const double s[3] = {x1 - origin[0], y1 - origin[1], z1 - origin[2]};
+    double e[3] = {x2 - origin[0], y2 - origin[1], z2 - origin[2]};
+    double normal[3] = {0, 0, 1};
+    for (const Triangle12& t : triangles) {
+        const double* n = &t[9];
+        const double den = rt::dot_product_3d(n[0], n[1], n[2], e[0] - s[0], e[1] - s[1], e[2] - s[2]);
+        if (rt::equal(den, 0)) continue;
+        const double tt = rt::dot_product_3d(n[0], n[1], n[2], t[0] - s[0], t[1] - s[1], t[2] - s[2]) / den;
+        if (!rt::greater(tt, 0) || !rt::less(tt, 1)) continue;
+        const double p[3] = {rt::lerp(s[0], e[0], tt), rt::lerp(s[1], e[1], tt), rt::lerp(s[2], e[2], tt)};
+        bool inside = true;
+        for (int j = 0; j < 9 && inside; j += 3) {
+            const int k = (j + 3) % 9;
+            const double A[3] = {p[0] - t[j], p[1] - t[j + 1], p[2] - t[j + 2]};
+            const double B[3] = {t[k] - t[j], t[k + 1] - t[j + 1], t[k + 2] - t[j + 2]};
+            inside = rt::greater(rt::dot_product_3d(n[0], n[1], n[2], B[1] * A[2] - B[2] * A[1],
+                                                    B[2] * A[0] - B[0] * A[2], B[0] * A[1] - B[1] * A[0]),
+                                 0);
+        }
+        if (!inside) continue;
+        for (int k = 0; k < 3; ++k) {
+            e[k] = p[k];
+            normal[k] = n[k];
+        }
+    }
+    return {e[0] + origin[0], e[1] + origin[1], e[2] + origin[2], normal[0], normal[1], normal[2]};
+}
+
+std::string describe(const kaz::RealArray& a) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "[";
+    for (std::size_t i = 0; i < a.size(); ++i) out << (i ? ", " : "") << a[i];
+    out << "]";
+    return out.str();
+}
+
+}  // namespace kaz_test
