@@ -89,11 +89,14 @@ RealArray kaz_dualquat_get_conjugate(Reals QIn) {
 RealArray kaz_dualquat_multiply(Reals AIn, Reals BIn) {
     const auto A = take<8>(AIn, "kaz_dualquat_multiply");
     const auto B = take<8>(BIn, "kaz_dualquat_multiply");
+    const RealArray real = kaz_quat_multiply(Reals(A).first(4), Reals(B).first(4));
+    // The dual part is one running sum of both cross products, not the sum of two quaternion products:
+    // the order of the additions is part of the result.
     return {
-        A[3] * B[0] + A[0] * B[3] + A[1] * B[2] - A[2] * B[1],
-        A[3] * B[1] + A[1] * B[3] + A[2] * B[0] - A[0] * B[2],
-        A[3] * B[2] + A[2] * B[3] + A[0] * B[1] - A[1] * B[0],
-        A[3] * B[3] - A[0] * B[0] - A[1] * B[1] - A[2] * B[2],
+        real[0],
+        real[1],
+        real[2],
+        real[3],
         A[3] * B[4] + A[0] * B[7] + A[1] * B[6] - A[2] * B[5] + A[7] * B[0] + A[4] * B[3] + A[5] * B[2] -
             A[6] * B[1],
         A[3] * B[5] + A[1] * B[7] + A[2] * B[4] - A[0] * B[6] + A[7] * B[1] + A[5] * B[3] + A[6] * B[0] -

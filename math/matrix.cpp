@@ -54,36 +54,40 @@ bool has_matrix_size(std::span<double> M, const char* script) {
     return false;
 }
 
+using MakeFrame = Frame (*)(Reals to, Reals up);
+
+RealArray create_from_frame(MakeFrame make_frame, double x, double y, double z, Reals to, Reals up,
+                            const char* script) {
+    return assemble(make_frame(take<3>(to, script), take<3>(up, script)), x, y, z);
+}
+
+// Rebuilds the rotation rows of M from its own to (row 0) and up (row 2) axes.
+std::span<double> rewrite_frame(std::span<double> M, MakeFrame make_frame, const char* script) {
+    if (!has_matrix_size(M, script)) return M;
+    const Frame f = make_frame(M.subspan(0, 3), M.subspan(8, 3));
+    write_row(M, 0, f.to);
+    write_row(M, 4, f.si);
+    write_row(M, 8, f.up);
+    M[15] = 1;
+    return M;
+}
+
 }  // namespace
 
 RealArray kaz_matrix_create(double x, double y, double z, Reals to, Reals up) {
-    return assemble(frame_keeping_to(take<3>(to, "kaz_matrix_create"), take<3>(up, "kaz_matrix_create")), x,
-                    y, z);
+    return create_from_frame(frame_keeping_to, x, y, z, to, up, "kaz_matrix_create");
 }
 
 RealArray kaz_matrix_create_up(double x, double y, double z, Reals to, Reals up) {
-    return assemble(
-        frame_keeping_up(take<3>(to, "kaz_matrix_create_up"), take<3>(up, "kaz_matrix_create_up")), x, y, z);
+    return create_from_frame(frame_keeping_up, x, y, z, to, up, "kaz_matrix_create_up");
 }
 
 std::span<double> kaz_matrix_orthogonalize(std::span<double> M) {
-    if (!has_matrix_size(M, "kaz_matrix_orthogonalize")) return M;
-    const Frame f = frame_keeping_to(M.subspan(0, 3), M.subspan(8, 3));
-    write_row(M, 0, f.to);
-    write_row(M, 8, f.up);
-    write_row(M, 4, f.si);
-    M[15] = 1;
-    return M;
+    return rewrite_frame(M, frame_keeping_to, "kaz_matrix_orthogonalize");
 }
 
 std::span<double> kaz_matrix_orthogonalize_up(std::span<double> M) {
-    if (!has_matrix_size(M, "kaz_matrix_orthogonalize_up")) return M;
-    const Frame f = frame_keeping_up(M.subspan(0, 3), M.subspan(8, 3));
-    write_row(M, 8, f.up);
-    write_row(M, 0, f.to);
-    write_row(M, 4, f.si);
-    M[15] = 1;
-    return M;
+    return rewrite_frame(M, frame_keeping_up, "kaz_matrix_orthogonalize_up");
 }
 
 RealArray kaz_matrix_create_from_axisangle(Reals axis, double angle) {

@@ -12,7 +12,7 @@
 namespace kaz {
 
 class RealArray {
-public:
+  public:
     static constexpr std::size_t kCapacity = 16;
 
     constexpr RealArray() = default;
@@ -55,7 +55,7 @@ public:
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
 
-private:
+  private:
     double data_[kCapacity] = {};
     std::size_t size_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "model/node.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "runtime/numeric.h"
 
@@ -44,9 +46,10 @@ std::optional<std::string> kaz_node_get_name(int model, int node) {
     const NodeEntry* entry = node_of(model, node);
     if (!entry) return std::nullopt;
     const ModelRecord* record = kaz_model_get(model);
-    // Keys are whole bytes; a key that is not whole names no type.
+    // Keys are whole bytes; a key that is not a whole number (or NaN, or past int) names no type.
     const double key = entry->type;
-    if (key != static_cast<double>(static_cast<int>(key))) return std::nullopt;
+    constexpr double kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+    if (!(key >= kLowest && key <= kHighest) || key != std::trunc(key)) return std::nullopt;
     const auto found = record->nodeTypeNames.find(static_cast<int>(key));
     if (found == record->nodeTypeNames.end()) return std::nullopt;
     return found->second;

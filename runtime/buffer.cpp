@@ -45,15 +45,24 @@ T load_le(const std::uint8_t* p) {
 double decode(BufferType type, const std::uint8_t* p) {
     switch (type) {
         case BufferType::u8:
-        case BufferType::boolean: return p[0];
-        case BufferType::s8: return static_cast<std::int8_t>(p[0]);
-        case BufferType::u16: return load_le<std::uint16_t>(p);
-        case BufferType::s16: return load_le<std::int16_t>(p);
-        case BufferType::u32: return load_le<std::uint32_t>(p);
-        case BufferType::s32: return load_le<std::int32_t>(p);
-        case BufferType::f32: return load_le<float>(p);
-        case BufferType::f64: return load_le<double>(p);
-        default: return 0.0;
+        case BufferType::boolean:
+            return p[0];
+        case BufferType::s8:
+            return static_cast<std::int8_t>(p[0]);
+        case BufferType::u16:
+            return load_le<std::uint16_t>(p);
+        case BufferType::s16:
+            return load_le<std::int16_t>(p);
+        case BufferType::u32:
+            return load_le<std::uint32_t>(p);
+        case BufferType::s32:
+            return load_le<std::int32_t>(p);
+        case BufferType::f32:
+            return load_le<float>(p);
+        case BufferType::f64:
+            return load_le<double>(p);
+        default:
+            return 0.0;
     }
 }
 
@@ -69,19 +78,34 @@ void store_int(std::uint8_t* p, double value) {
 void encode(BufferType type, std::uint8_t* p, double value) {
     switch (type) {
         case BufferType::u8:
-        case BufferType::boolean: store_int<std::uint8_t>(p, value); break;
-        case BufferType::s8: store_int<std::int8_t>(p, value); break;
-        case BufferType::u16: store_int<std::uint16_t>(p, value); break;
-        case BufferType::s16: store_int<std::int16_t>(p, value); break;
-        case BufferType::u32: store_int<std::uint32_t>(p, value); break;
-        case BufferType::s32: store_int<std::int32_t>(p, value); break;
+        case BufferType::boolean:
+            store_int<std::uint8_t>(p, value);
+            break;
+        case BufferType::s8:
+            store_int<std::int8_t>(p, value);
+            break;
+        case BufferType::u16:
+            store_int<std::uint16_t>(p, value);
+            break;
+        case BufferType::s16:
+            store_int<std::int16_t>(p, value);
+            break;
+        case BufferType::u32:
+            store_int<std::uint32_t>(p, value);
+            break;
+        case BufferType::s32:
+            store_int<std::int32_t>(p, value);
+            break;
         case BufferType::f32: {
             const float f = static_cast<float>(value);
             std::memcpy(p, &f, sizeof f);
             break;
         }
-        case BufferType::f64: std::memcpy(p, &value, sizeof value); break;
-        default: break;
+        case BufferType::f64:
+            std::memcpy(p, &value, sizeof value);
+            break;
+        default:
+            break;
     }
 }
 
@@ -102,14 +126,19 @@ int buffer_sizeof(BufferType type) {
     switch (type) {
         case BufferType::u8:
         case BufferType::s8:
-        case BufferType::boolean: return 1;
+        case BufferType::boolean:
+            return 1;
         case BufferType::u16:
-        case BufferType::s16: return 2;
+        case BufferType::s16:
+            return 2;
         case BufferType::u32:
         case BufferType::s32:
-        case BufferType::f32: return 4;
-        case BufferType::f64: return 8;
-        default: return 0;
+        case BufferType::f32:
+            return 4;
+        case BufferType::f64:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -124,9 +153,12 @@ void buffer_delete(Buffer b) {
     if (get(b)) g_buffers[b.id].reset();
 }
 
-bool buffer_exists(Buffer b) { return get(b) != nullptr; }
+bool buffer_exists(Buffer b) {
+    return get(b) != nullptr;
+}
 
 Buffer buffer_load(std::string_view path) {
+    if (!file_exists(path)) return Buffer();  // a folder opens as a stream but is no file
     std::ifstream in(resolve_path(path), std::ios::binary);
     if (!in) return Buffer();
     auto d = std::make_unique<BufferData>();
@@ -293,7 +325,8 @@ Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind 
 }
 
 int buffer_live_count() {
-    return static_cast<int>(std::count_if(g_buffers.begin(), g_buffers.end(), [](auto& p) { return p != nullptr; }));
+    return static_cast<int>(
+        std::count_if(g_buffers.begin(), g_buffers.end(), [](auto& p) { return p != nullptr; }));
 }
 
 }  // namespace rt

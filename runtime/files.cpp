@@ -19,8 +19,10 @@ std::string with_slash(std::string p) {
 
 std::string default_save_directory() {
     if (const char* env = std::getenv("KAZ_SAVE_DIR"); env && *env) return with_slash(env);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return with_slash(std::string(xdg) + "/kaz");
-    if (const char* home = std::getenv("HOME"); home && *home) return with_slash(std::string(home) + "/.local/share/kaz");
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return with_slash(std::string(xdg) + "/kaz");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return with_slash(std::string(home) + "/.local/share/kaz");
     return with_slash(fs::temp_directory_path().string() + "/kaz");
 }
 
@@ -50,10 +52,18 @@ TextFileData* get(TextFile f) {
 
 }  // namespace
 
-const std::string& working_directory() { return working(); }
-void set_working_directory(std::string_view path) { working() = with_slash(std::string(path)); }
-const std::string& game_save_id() { return save(); }
-void set_save_directory(std::string_view path) { save() = with_slash(std::string(path)); }
+const std::string& working_directory() {
+    return working();
+}
+void set_working_directory(std::string_view path) {
+    working() = with_slash(std::string(path));
+}
+const std::string& game_save_id() {
+    return save();
+}
+void set_save_directory(std::string_view path) {
+    save() = with_slash(std::string(path));
+}
 
 std::string resolve_path(std::string_view path) {
     std::string p(path);

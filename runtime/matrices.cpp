@@ -25,12 +25,18 @@ Matrix product(const Matrix& a, const Matrix& b) {
 }
 
 // Trigonometry in single precision, as the runtime builds its matrices.
-float fsin(double degrees) { return std::sin(static_cast<float>(degrees * 3.14159265358979 / 180.0)); }
-float fcos(double degrees) { return std::cos(static_cast<float>(degrees * 3.14159265358979 / 180.0)); }
+float fsin(double degrees) {
+    return std::sin(static_cast<float>(degrees * 3.14159265358979 / 180.0));
+}
+float fcos(double degrees) {
+    return std::cos(static_cast<float>(degrees * 3.14159265358979 / 180.0));
+}
 
 }  // namespace
 
-Matrix matrix_build_identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+Matrix matrix_build_identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
 
 Matrix matrix_build(double x, double y, double z, double ax, double ay, double az, double sx, double sy,
                     double sz) {
@@ -68,9 +74,22 @@ Matrix matrix_build_lookat(double xfrom, double yfrom, double zfrom, double xto,
     double sx = yup * fz - zup * fy, sy = zup * fx - xup * fz, sz = xup * fy - yup * fx;  // up x f
     normalise(sx, sy, sz);
     const double ux = fy * sz - fz * sy, uy = fz * sx - fx * sz, uz = fx * sy - fy * sx;  // f x s
-    const Matrix m = {sx, ux, fx, 0, sy, uy, fy, 0, sz, uz, fz, 0,
-                      -(sx * xfrom + sy * yfrom + sz * zfrom), -(ux * xfrom + uy * yfrom + uz * zfrom),
-                      -(fx * xfrom + fy * yfrom + fz * zfrom), 1};
+    const Matrix m = {sx,
+                      ux,
+                      fx,
+                      0,
+                      sy,
+                      uy,
+                      fy,
+                      0,
+                      sz,
+                      uz,
+                      fz,
+                      0,
+                      -(sx * xfrom + sy * yfrom + sz * zfrom),
+                      -(ux * xfrom + uy * yfrom + uz * zfrom),
+                      -(fx * xfrom + fy * yfrom + fz * zfrom),
+                      1};
     return rounded(m);
 }
 
@@ -96,7 +115,9 @@ std::array<double, 4> matrix_transform_vertex(std::span<const double> m, double 
     return r;
 }
 
-Matrix matrix_get(MatrixType type) { return g_current[static_cast<int>(type)]; }
+Matrix matrix_get(MatrixType type) {
+    return g_current[static_cast<int>(type)];
+}
 
 void matrix_set(MatrixType type, std::span<const double> m) {
     if (m.size() < 16) return;

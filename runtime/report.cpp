@@ -9,10 +9,14 @@ std::string g_clipboard;
 
 const char* prefix(LogKind kind) {
     switch (kind) {
-        case LogKind::debug: return "";
-        case LogKind::error: return "ERROR: ";
-        case LogKind::message: return "MESSAGE: ";
-        case LogKind::fatal: return "FATAL ERROR: ";
+        case LogKind::debug:
+            return "";
+        case LogKind::error:
+            return "ERROR: ";
+        case LogKind::message:
+            return "MESSAGE: ";
+        case LogKind::fatal:
+            return "FATAL ERROR: ";
     }
     return "";
 }
@@ -26,20 +30,34 @@ void log(LogKind kind, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", prefix(kind), static_cast<int>(text.size()), text.data());
 }
 
-void show_debug_message(std::string_view text) { log(LogKind::debug, text); }
-void report_error(std::string_view text) { log(LogKind::error, text); }
-void show_message(std::string_view text) { log(LogKind::message, text); }
+void show_debug_message(std::string_view text) {
+    log(LogKind::debug, text);
+}
+void report_error(std::string_view text) {
+    log(LogKind::error, text);
+}
+void show_message(std::string_view text) {
+    log(LogKind::message, text);
+}
 
 void show_error(std::string_view text, bool) {
     log(LogKind::fatal, text);
     throw FatalError(std::string(text));
 }
 
-void clipboard_set_text(std::string_view text) { g_clipboard = std::string(text); }
-std::string clipboard_get_text() { return g_clipboard; }
+void clipboard_set_text(std::string_view text) {
+    g_clipboard = std::string(text);
+}
+std::string clipboard_get_text() {
+    return g_clipboard;
+}
 
-LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = outer_; }
+LogCapture::LogCapture() : outer_(g_capture) {
+    g_capture = this;
+}
+LogCapture::~LogCapture() {
+    g_capture = outer_;
+}
 
 int LogCapture::count(LogKind kind, std::string_view text) const {
     int n = 0;

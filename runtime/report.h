@@ -36,7 +36,7 @@ std::string clipboard_get_text();
 
 // Collects log entries while alive; captures nest, the innermost collects.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,7 +49,7 @@ public:
     bool contains(LogKind kind, std::string_view fragment) const;
     void clear() { entries_.clear(); }
 
-private:
+  private:
     friend void log(LogKind, std::string_view);
     std::vector<LogEntry> entries_;
     LogCapture* outer_;

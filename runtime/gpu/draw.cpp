@@ -28,17 +28,12 @@ Primitive2d g_primitive;
 
 constexpr int kVertexBytes = 24;  // position 3d, colour, texcoord
 
-std::uint8_t alpha_byte(double alpha) {
-    const double a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
-    return static_cast<std::uint8_t>(a * 255.0 + 0.5);
-}
-
 void put_vertex(std::vector<std::uint8_t>& out, double x, double y, int colour, double alpha, double u,
                 double v) {
     const float position[3] = {static_cast<float>(x), static_cast<float>(y), 0.0f};
-    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(colour & 255),
-                                  static_cast<std::uint8_t>((colour >> 8) & 255),
-                                  static_cast<std::uint8_t>((colour >> 16) & 255), alpha_byte(alpha)};
+    const std::uint8_t rgba[4] = {
+        static_cast<std::uint8_t>(colour & 255), static_cast<std::uint8_t>((colour >> 8) & 255),
+        static_cast<std::uint8_t>((colour >> 16) & 255), gpu_detail::alpha_byte(alpha)};
     const float uv[2] = {static_cast<float>(u), static_cast<float>(v)};
     const std::size_t at = out.size();
     out.resize(at + kVertexBytes);
@@ -82,7 +77,7 @@ void draw_clear(int colour) {
 
 void draw_clear_alpha(int colour, double alpha) {
     if (!gpu_detail::ensure_context()) return;
-    const double a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
+    const double a = gpu_detail::clamp_alpha(alpha);
     const float rgba[4] = {static_cast<float>(colour_get_red(colour) / 255.0),
                            static_cast<float>(colour_get_green(colour) / 255.0),
                            static_cast<float>(colour_get_blue(colour) / 255.0), static_cast<float>(a)};

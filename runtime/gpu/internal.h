@@ -24,6 +24,15 @@ enum AttributeLocation : GLuint {
 // Opens the headless context when none is open. False when no context can be had (reported once).
 bool ensure_context();
 
+// An alpha clamped to 0..1; NaN counts as 0.
+inline double clamp_alpha(double alpha) {
+    return alpha > 0 ? (alpha > 1 ? 1 : alpha) : 0;
+}
+// An alpha as the byte of a colour, rounded.
+inline std::uint8_t alpha_byte(double alpha) {
+    return static_cast<std::uint8_t>(clamp_alpha(alpha) * 255.0 + 0.5);
+}
+
 // --- targets (surface.cpp) ---
 // Binds the current target's framebuffer and sets the viewport to it.
 void bind_current_target();
@@ -35,6 +44,8 @@ void free_all_surfaces();
 // The application surface's framebuffer lives in the surface registry like any other.
 Surface create_application_surface(int w, int h);
 void read_surface_rgba(Surface surface, std::span<std::uint8_t> out);
+// The framebuffer object of a surface (0 for an invalid one).
+GLuint surface_framebuffer(Surface surface);
 
 // --- textures (texture.cpp) ---
 // A texture record owned by a surface (GL name given) or an internal user (font atlas).
@@ -45,10 +56,16 @@ void unregister_texture(Texture texture);
 // no or a dead texture.
 GLuint texture_gl_name(Texture texture);
 void free_all_sprites();
+// Drops the cached white texture and other per-context objects of texture.cpp.
+void free_texture_objects();
 
 // --- state (state.cpp) ---
 // Applies the render state to GL (called at context start and after clears).
 void apply_render_state();
+// Back to the default render state (state.h).
+void reset_render_state();
+// Clears a framebuffer's colour (and depth, to 1) whatever the write masks are.
+void clear_framebuffer(GLuint framebuffer, const float rgba[4], bool depth);
 // Binds the sampler object for the current filter/repeat to units 0..count-1.
 void bind_samplers(int unit_count);
 void create_state_objects();
@@ -79,21 +96,4 @@ void reset_draw_state();
 void reset_views();
 void free_all_cameras();
 
-}  // namespace rt::gpu_detail
-
-namespace rt::gpu_detail {
-// The framebuffer object of a surface (0 for an invalid one).
-GLuint surface_framebuffer(Surface surface);
-// Drops the cached white texture and other per-context objects of texture.cpp.
-void free_texture_objects();
-}  // namespace rt::gpu_detail
-
-namespace rt::gpu_detail {
-// Clears a framebuffer's colour (and depth, to 1) whatever the write masks are.
-void clear_framebuffer(GLuint framebuffer, const float rgba[4], bool depth);
-}  // namespace rt::gpu_detail
-
-namespace rt::gpu_detail {
-// Back to the default render state (state.h).
-void reset_render_state();
 }  // namespace rt::gpu_detail

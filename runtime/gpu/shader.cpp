@@ -51,6 +51,12 @@ int g_internal_shaders = 0;
 Shader g_current;
 Shader g_default;
 
+// A value for an integer uniform: truncated, held to the range of GLint; NaN gives 0.
+GLint to_uniform_int(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<GLint>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
 constexpr const char* kAttributeNames[gpu_detail::kAttrCount] = {
     "in_Position", "in_Normal", "in_TextureCoord", "in_Colour", "in_Colour2", "in_Colour3"};
 
@@ -227,6 +233,40 @@ const ActiveUniform* resolve(Uniform u, GLuint& program) {
     return &it->second;
 }
 
+// Uploads count values of a vector (or scalar) uniform of c components.
+void upload(GLuint program, GLint location, int c, GLsizei count, const GLfloat* data) {
+    switch (c) {
+        case 1:
+            glProgramUniform1fv(program, location, count, data);
+            break;
+        case 2:
+            glProgramUniform2fv(program, location, count, data);
+            break;
+        case 3:
+            glProgramUniform3fv(program, location, count, data);
+            break;
+        default:
+            glProgramUniform4fv(program, location, count, data);
+            break;
+    }
+}
+void upload(GLuint program, GLint location, int c, GLsizei count, const GLint* data) {
+    switch (c) {
+        case 1:
+            glProgramUniform1iv(program, location, count, data);
+            break;
+        case 2:
+            glProgramUniform2iv(program, location, count, data);
+            break;
+        case 3:
+            glProgramUniform3iv(program, location, count, data);
+            break;
+        default:
+            glProgramUniform4iv(program, location, count, data);
+            break;
+    }
+}
+
 // Sets components [0, n) of a plain uniform; the rest keep their value.
 void set_components(Uniform uniform, const double* values, int n) {
     GLuint program = 0;
@@ -239,38 +279,12 @@ void set_components(Uniform uniform, const double* values, int n) {
         float v[4] = {};
         glGetUniformfv(program, u->location, v);
         for (int i = 0; i < n; ++i) v[i] = static_cast<float>(values[i]);
-        switch (c) {
-            case 1:
-                glProgramUniform1fv(program, u->location, 1, v);
-                break;
-            case 2:
-                glProgramUniform2fv(program, u->location, 1, v);
-                break;
-            case 3:
-                glProgramUniform3fv(program, u->location, 1, v);
-                break;
-            default:
-                glProgramUniform4fv(program, u->location, 1, v);
-                break;
-        }
+        upload(program, u->location, c, 1, v);
     } else if (is_int_type(u->type)) {
         GLint v[4] = {};
         glGetUniformiv(program, u->location, v);
-        for (int i = 0; i < n; ++i) v[i] = static_cast<GLint>(std::trunc(values[i]));
-        switch (c) {
-            case 1:
-                glProgramUniform1iv(program, u->location, 1, v);
-                break;
-            case 2:
-                glProgramUniform2iv(program, u->location, 1, v);
-                break;
-            case 3:
-                glProgramUniform3iv(program, u->location, 1, v);
-                break;
-            default:
-                glProgramUniform4iv(program, u->location, 1, v);
-                break;
-        }
+        for (int i = 0; i < n; ++i) v[i] = to_uniform_int(values[i]);
+        upload(program, u->location, c, 1, v);
     }
 }
 
@@ -410,7 +424,7 @@ void shader_set_uniform_f_array(Uniform uniform, std::span<const double> values)
     }
     if (is_int_type(u->type)) {
         std::vector<int> ints(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) ints[i] = static_cast<int>(std::trunc(values[i]));
+        for (std::size_t i = 0; i < values.size(); ++i) ints[i] = to_uniform_int(values[i]);
         shader_set_uniform_i_array(uniform, ints);
         return;
     }
@@ -419,20 +433,7 @@ void shader_set_uniform_f_array(Uniform uniform, std::span<const double> values)
     for (std::size_t i = 0; i < data.size() && i < values.size(); ++i)
         data[i] = static_cast<float>(values[i]);
     const auto n = static_cast<GLsizei>(count);
-    switch (c) {
-        case 1:
-            glProgramUniform1fv(program, u->location, n, data.data());
-            break;
-        case 2:
-            glProgramUniform2fv(program, u->location, n, data.data());
-            break;
-        case 3:
-            glProgramUniform3fv(program, u->location, n, data.data());
-            break;
-        default:
-            glProgramUniform4fv(program, u->location, n, data.data());
-            break;
-    }
+    upload(program, u->location, c, n, data.data());
 }
 
 void shader_set_uniform_i_array(Uniform uniform, std::span<const int> values) {
@@ -451,20 +452,7 @@ void shader_set_uniform_i_array(Uniform uniform, std::span<const int> values) {
     std::vector<GLint> data(count * static_cast<std::size_t>(c), 0);
     for (std::size_t i = 0; i < data.size() && i < values.size(); ++i) data[i] = values[i];
     const auto n = static_cast<GLsizei>(count);
-    switch (c) {
-        case 1:
-            glProgramUniform1iv(program, u->location, n, data.data());
-            break;
-        case 2:
-            glProgramUniform2iv(program, u->location, n, data.data());
-            break;
-        case 3:
-            glProgramUniform3iv(program, u->location, n, data.data());
-            break;
-        default:
-            glProgramUniform4iv(program, u->location, n, data.data());
-            break;
-    }
+    upload(program, u->location, c, n, data.data());
 }
 
 void shader_set_uniform_matrix_array(Uniform uniform, std::span<const double> values) {

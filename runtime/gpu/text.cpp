@@ -192,11 +192,10 @@ void free_font() {
 void draw_text(double x, double y, std::string_view text) {
     if (!load_font() || !gpu_detail::ensure_context()) return;
     const int colour = draw_get_colour();
-    const double a = std::clamp(draw_get_alpha(), 0.0, 1.0);
     const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(colour_get_red(colour)),
                                   static_cast<std::uint8_t>(colour_get_green(colour)),
                                   static_cast<std::uint8_t>(colour_get_blue(colour)),
-                                  static_cast<std::uint8_t>(a * 255.0 + 0.5)};
+                                  gpu_detail::alpha_byte(draw_get_alpha())};
     const std::vector<char32_t> chars = decode(text);
     // Glyphs first: rendering a new one may restart the atlas, which would spoil earlier quads.
     for (const char32_t cp : chars) {

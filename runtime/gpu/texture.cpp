@@ -136,11 +136,13 @@ Sprite sprite_create_from_surface(Surface surface, int x, int y, int w, int h, b
                                   int y_origin) {
     const int sw = surface_get_width(surface), sh = surface_get_height(surface);
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, sw), y1 = std::min(y + h, sh);
+    // In 64 bits: a far corner past the int range clips instead of overflowing.
+    const long long x1 = std::min<long long>(static_cast<long long>(x) + w, sw);
+    const long long y1 = std::min<long long>(static_cast<long long>(y) + h, sh);
     if (x1 <= x0 || y1 <= y0) return Sprite{};
     std::vector<std::uint8_t> all(static_cast<std::size_t>(sw) * sh * 4);
     gpu_detail::read_surface_rgba(surface, all);
-    const int cw = x1 - x0, ch = y1 - y0;
+    const int cw = static_cast<int>(x1) - x0, ch = static_cast<int>(y1) - y0;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(cw) * ch * 4);
     for (int row = 0; row < ch; ++row) {
         const auto* from = all.data() + (static_cast<std::size_t>(y0 + row) * sw + x0) * 4;

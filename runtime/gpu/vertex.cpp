@@ -341,10 +341,9 @@ void vertex_float3(VertexBuffer vbuff, double a, double b, double c) {
 }
 
 void vertex_colour(VertexBuffer vbuff, int colour, double alpha) {
-    const double a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
     const std::uint8_t data[4] = {
         static_cast<std::uint8_t>(colour & 255), static_cast<std::uint8_t>((colour >> 8) & 255),
-        static_cast<std::uint8_t>((colour >> 16) & 255), static_cast<std::uint8_t>(a * 255.0 + 0.5)};
+        static_cast<std::uint8_t>((colour >> 16) & 255), gpu_detail::alpha_byte(alpha)};
     write_element(vbuff, {ElementKind::colour}, data);
 }
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-using kaz_test::GpuTest;
 using kaz_test::near;
 using kaz_test::pixel;
 using kaz_test::Rgba;
@@ -13,21 +12,7 @@ using kaz_test::Rgba;
 // 2 by 2: red, green / blue, white.
 const std::vector<std::uint8_t> kQuad = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
 
-class Draw2dTest : public GpuTest {
-  protected:
-    void SetUp() override {
-        GpuTest::SetUp();
-        target = rt::surface_create(8, 8);
-        rt::surface_set_target(target);
-        rt::draw_clear_alpha(rt::c_black, 0);
-    }
-    void TearDown() override {
-        rt::surface_reset_target();
-        rt::surface_free(target);
-        GpuTest::TearDown();
-    }
-    rt::Surface target;
-};
+class Draw2dTest : public kaz_test::SurfaceTargetTest<8, 8> {};
 
 TEST_F(Draw2dTest, SpriteLandsAtItsPixelsYDown) {
     const rt::Sprite s = rt::sprite_create_from_rgba(2, 2, kQuad);

@@ -41,6 +41,25 @@ class GpuTest : public ::testing::Test {
     void TearDown() override { rt::gpu_reset_state(); }
 };
 
+// A width by height surface as the target, cleared to transparent black and drawn in its pixels
+// (y down).
+template <int Width, int Height>
+class SurfaceTargetTest : public GpuTest {
+  protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        target = rt::surface_create(Width, Height);
+        rt::surface_set_target(target);
+        rt::draw_clear_alpha(rt::c_black, 0);
+    }
+    void TearDown() override {
+        rt::surface_reset_target();
+        rt::surface_free(target);
+        GpuTest::TearDown();
+    }
+    rt::Surface target;
+};
+
 // A format of position 3d and colour, for drawing flat triangles.
 inline rt::VertexFormat flat_format() {
     static rt::VertexFormat format = [] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "runtime/gpu/gpu.h"
@@ -100,6 +101,23 @@ void main() { gm_FragColor = vec4(float(flag) * 0.5, amount, 0.0, 1.0); }
     rt::shader_set_uniform_f(rt::shader_get_uniform(s, "flag"), 1.0);
     rt::shader_set_uniform_i(rt::shader_get_uniform(s, "amount"), 1);
     EXPECT_TRUE(near(fill(s), {128, 255, 0, 255}, 1));
+}
+
+TEST_F(ShaderTest, IntegerUniformsFromRealsSaturateAndNaNGivesZero) {
+    const rt::Shader s = make(R"(
+uniform ivec3 v;
+void main() {
+    gm_FragColor = vec4(v.x == 0 ? 1.0 : 0.0, v.y == 2147483647 ? 1.0 : 0.0, v.z < -2147483647 ? 1.0 : 0.0, 1.0);
+}
+)");
+    const rt::Uniform v = rt::shader_get_uniform(s, "v");
+    rt::shader_set_uniform_f(v, std::nan(""), 1e300, -1e300);
+    EXPECT_EQ(fill(s), (Rgba{255, 255, 255, 255}));
+    rt::shader_set_uniform_i(v, 1, 0, 0);
+    ASSERT_EQ(fill(s), (Rgba{0, 0, 0, 255}));
+    const std::vector<double> values = {std::nan(""), 1e300, -1e300};
+    rt::shader_set_uniform_f_array(v, values);
+    EXPECT_EQ(fill(s), (Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(ShaderTest, FloatArrayFillsVectorsInOrderAndPadsTheLast) {

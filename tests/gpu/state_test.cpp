@@ -7,27 +7,11 @@ namespace {
 
 using kaz_test::Corner;
 using kaz_test::draw_flat_triangle;
-using kaz_test::GpuTest;
 using kaz_test::near;
 using kaz_test::pixel;
 using kaz_test::Rgba;
 
-// An 8 by 8 surface as the target, drawn in its pixels (y down).
-class StateTest : public GpuTest {
-  protected:
-    void SetUp() override {
-        GpuTest::SetUp();
-        target = rt::surface_create(8, 8);
-        rt::surface_set_target(target);
-        rt::draw_clear_alpha(rt::c_black, 0);
-    }
-    void TearDown() override {
-        rt::surface_reset_target();
-        rt::surface_free(target);
-        GpuTest::TearDown();
-    }
-    rt::Surface target;
-};
+class StateTest : public kaz_test::SurfaceTargetTest<8, 8> {};
 
 // Corners top-left, bottom-left, top-right run counter-clockwise on screen (y down).
 const std::initializer_list<Corner> kCounterClockwise = {{0, 0, 0}, {0, 8, 0}, {8, 0, 0}};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/gpu/gpu.h"
 #include "tests/gpu/gpu_fixture.h"
 
@@ -164,6 +166,16 @@ TEST_F(GpuTest, SpriteFromSurfaceClipsItsRectangle) {
     EXPECT_EQ(rt::sprite_get_width(part), 2);
     EXPECT_EQ(rt::sprite_get_height(part), 3);
     EXPECT_FALSE(rt::sprite_exists(rt::sprite_create_from_surface(s, 5, 5, 2, 2, false, false, 0, 0)));
+    // Corners past the int range clip like any other.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const rt::Sprite huge = rt::sprite_create_from_surface(s, 1, 1, kMax, kMax, false, false, 0, 0);
+    EXPECT_EQ(rt::sprite_get_width(huge), 3);
+    EXPECT_EQ(rt::sprite_get_height(huge), 3);
+    EXPECT_FALSE(
+        rt::sprite_exists(rt::sprite_create_from_surface(s, kMax, kMax, kMax, kMax, false, false, 0, 0)));
+    EXPECT_FALSE(
+        rt::sprite_exists(rt::sprite_create_from_surface(s, kMin, kMin, -1, -1, false, false, 0, 0)));
+    rt::sprite_delete(huge);
     rt::sprite_delete(part);
     rt::surface_free(s);
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-using kaz_test::GpuTest;
-
 struct Ink {
     int left = -1, top = -1, right = -1, bottom = -1;
     int r = 0, g = 0, b = 0;  // of the strongest pixel
@@ -36,21 +34,7 @@ Ink ink_of(rt::Surface s) {
     return ink;
 }
 
-class TextTest : public GpuTest {
-  protected:
-    void SetUp() override {
-        GpuTest::SetUp();
-        target = rt::surface_create(200, 80);
-        rt::surface_set_target(target);
-        rt::draw_clear_alpha(rt::c_black, 0);
-    }
-    void TearDown() override {
-        rt::surface_reset_target();
-        rt::surface_free(target);
-        GpuTest::TearDown();
-    }
-    rt::Surface target;
-};
+class TextTest : public kaz_test::SurfaceTargetTest<200, 80> {};
 
 TEST_F(TextTest, InkStartsNearTheGivenTopLeft) {
     rt::draw_text(10, 20, "Hello");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "runtime/gpu/gpu.h"
@@ -70,6 +71,28 @@ TEST(VertexBuffer, ElementWritesLandAtTheirOffsets) {
     EXPECT_EQ(float_at(bytes, 28), 0.75f);
     const std::uint8_t colours[12] = {10, 20, 30, 255, 1, 2, 3, 4, 255, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bytes.data() + 32, colours, 12), 0);
+    rt::buffer_delete(b);
+    rt::vertex_delete_buffer(vb);
+    rt::vertex_format_delete(f);
+}
+
+TEST(VertexBuffer, ColourAlphaIsClampedAndRoundedAndNaNIsZero) {
+    rt::vertex_format_begin();
+    rt::vertex_format_add_colour();
+    const rt::VertexFormat f = rt::vertex_format_end();
+    const struct {
+        double alpha;
+        std::uint8_t byte;
+    } cases[] = {{-1, 0}, {0, 0}, {0.5, 128}, {1, 255}, {2, 255}, {std::nan(""), 0}};
+    const rt::VertexBuffer vb = rt::vertex_create_buffer();
+    rt::vertex_begin(vb, f);
+    for (const auto& c : cases) rt::vertex_colour(vb, rt::c_white, c.alpha);
+    rt::vertex_end(vb);
+    const rt::Buffer b = rt::buffer_create_from_vertex_buffer(vb, rt::buffer_fixed, 1);
+    const auto bytes = rt::buffer_bytes(b);
+    ASSERT_EQ(bytes.size(), std::size(cases) * 4);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(bytes[i * 4 + 3], cases[i].byte) << "alpha " << cases[i].alpha;
     rt::buffer_delete(b);
     rt::vertex_delete_buffer(vb);
     rt::vertex_format_delete(f);

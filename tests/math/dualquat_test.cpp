@@ -11,13 +11,9 @@ namespace {
 using kaz::RealArray;
 using kaz_test::kPi;
 using kaz_test::kSqrtHalf;
+using kaz_test::negated;
 using kaz_test::RealsEq;
 using kaz_test::RealsNear;
-
-RealArray negated(RealArray Q) {
-    for (double& e : Q) e = -e;
-    return Q;
-}
 
 RealArray rotation_part(const RealArray& Q) {
     return {Q[0], Q[1], Q[2], Q[3]};

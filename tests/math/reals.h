@@ -42,6 +42,12 @@ inline ::testing::AssertionResult RealsNear(kaz::Reals actual, std::initializer_
     return RealsNear(actual, kaz::Reals(expected.begin(), expected.size()), tolerance);
 }
 
+// Every entry with its sign flipped (-Q is the same rotation or rigid transform as Q).
+inline kaz::RealArray negated(kaz::RealArray values) {
+    for (double& e : values) e = -e;
+    return values;
+}
+
 // Deterministic random inputs for the property tests.
 class Random {
   public:

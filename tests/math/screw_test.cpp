@@ -12,13 +12,9 @@ namespace {
 using kaz::RealArray;
 using kaz_test::kPi;
 using kaz_test::kSqrtHalf;
+using kaz_test::negated;
 using kaz_test::RealsEq;
 using kaz_test::RealsNear;
-
-RealArray negated(RealArray Q) {
-    for (double& e : Q) e = -e;
-    return Q;
-}
 
 RealArray random_unit_dualquat(kaz_test::Random& random) {
     const RealArray a = random.axis(), t = random.vector();

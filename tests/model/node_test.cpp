@@ -122,6 +122,14 @@ TEST_F(NodeTest, NamesComeFromTheTypeTable) {
     EXPECT_EQ(lights, std::vector<int>{1});
 }
 
+TEST_F(NodeTest, ATypeThatIsNoWholeNumberNamesNothing) {
+    NodeEntry& sphere = kaz_model_get(level)->nodeList[0];
+    for (const double type : {0.5, std::nan(""), 1e300, -1e300}) {
+        sphere.type = type;
+        EXPECT_EQ(kaz_node_get_name(level, 0), std::nullopt) << type;
+    }
+}
+
 TEST_F(NodeTest, MatrixIsTheNodesOwnAndVectorsAreNewArrays) {
     const kaz::RealArray* m = kaz_node_get_matrix(level, 0);
     ASSERT_NE(m, nullptr);

@@ -111,7 +111,7 @@ TEST_P(SkinningTest, RotationTurnsPositionsAboutTheOrigin) {
     std::vector<double> sample = identity_sample(2, model);
     sample[8] = 0, sample[9] = 1, sample[10] = 0, sample[11] = 0;  // the quat (0, 1, 0, 0)
     // Keep z: the turn takes z = 0.5 to -0.5; a translation of (0, 0, 1) brings it back.
-    // Dual part 0.5 t r with t = (0, 0, 1, 0), r = (0, 1, 0, 0): (-0.5, 0, 0, 0).
+    // The dual half is 0.5 t r with t = (0, 0, 1, 0), r = (0, 1, 0, 0): (-0.5, 0, 0, 0).
     sample[12] = -0.5, sample[13] = 0, sample[14] = 0, sample[15] = 0;
     kaz_model_draw(model, sample);
     EXPECT_TRUE(lit(768, 384));

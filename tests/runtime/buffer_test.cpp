@@ -109,6 +109,7 @@ TEST(Buffer, SaveAndLoadRoundTrip) {
     ASSERT_TRUE(loaded.valid());
     EXPECT_EQ(buffer_read_string(loaded), "BelunsModelFormat 4.0");
     EXPECT_FALSE(buffer_load("missing.bin").valid());
+    EXPECT_FALSE(buffer_load(dirs.working()).valid());
     buffer_delete(b);
     buffer_delete(loaded);
     EXPECT_EQ(buffer_live_count(), live);

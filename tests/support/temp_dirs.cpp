@@ -12,8 +12,8 @@ namespace kaz_test {
 TempDirs::TempDirs() : old_working_(rt::working_directory()), old_save_(rt::game_save_id()) {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    root_ = fs::temp_directory_path() /
-            ("kaz-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    root_ =
+        fs::temp_directory_path() / ("kaz-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "save");
     working_ = (root_ / "work").string() + "/";

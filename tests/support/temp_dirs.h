@@ -7,7 +7,7 @@
 namespace kaz_test {
 
 class TempDirs {
-public:
+  public:
     TempDirs();
     ~TempDirs();
     TempDirs(const TempDirs&) = delete;
@@ -17,7 +17,7 @@ public:
     const std::string& working() const { return working_; }
     const std::string& save() const { return save_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::string working_, save_, old_working_, old_save_;
 };
