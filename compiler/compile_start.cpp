@@ -1,0 +1,10 @@
+#include "compiler/compile.h"
+#include "compiler/compile_globals.h"
+
+int kaz_compile_start() {
+    KAZ_texPageModelList.clear();
+    KAZ_texPagePriority.clear();
+    KAZ_compiledTexMap.clear();
+    kaz__compile_set_open(true);
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The first half of kaz_compile_end: drawing every queued sprite into square texture pages with a
+// best-fit guillotine packer. A page that has no room grows (to the next power of two, or in eighths
+// of one in the fine mode) and is packed again from its start, up to maxPageSize * (1 + 0.25 *
+// finePageGrowth); then a new page starts. Internal to the compiler.
+#include <vector>
+
+#include "compiler/sprite_queue.h"
+#include "runtime/gpu/handles.h"
+
+struct FreeRect {
+    double x, y, w, h;
+};
+
+// Where a packed sprite lies; placements are in the order the sprites left the queue.
+struct TexPlacement {
+    int page;
+    double x, y, w, h;
+    rt::Sprite sprite;
+};
+
+struct PackedPages {
+    std::vector<TexPlacement> placements;
+    std::vector<rt::Surface> pageSurfaces;  // page number -> its surface, side = the page's size
+};
+
+// One free-rectangle choice: the fitting rectangle of smallest w + h, the earliest of equals; -1 when
+// none fits.
+int kaz__best_free_rect(const std::vector<FreeRect>& freeRects, double w, double h);
+// Cuts the sprite's corner out of rectangle `index`: the part below (full width), then the part to its
+// right (sprite height) are appended, and the used rectangle removed.
+void kaz__split_free_rect(std::vector<FreeRect>& freeRects, int index, double w, double h);
+// The next page size of a page that grows.
+double kaz__grown_page_size(double pageSize, bool fine);
+
+// Packs the queue (which is left unchanged). Sets depth write and test off, no culling and the blend
+// mode (one, zero), and leaves them so. A new page above maxPageSize, or a sprite that fits on no
+// page, raises the fatal show_error. The queue must not be empty.
+PackedPages kaz__pack_pages(const SpriteQueue& queue, double maxPageSize, double finePageGrowth);
