@@ -1,0 +1,142 @@
+#include "demo/demo6.h"
+#include "animation/animation_lookup.h"
+#include "demo/demo6_camera.h"
+#include "demo/demo6_globals.h"
+#include "demo/demo6_player.h"
+#include "demo/rooms.h"
+#include "runtime/gpu/shader.h"
+#include "runtime/gpu/state.h"
+#include "tests/demo/demo_fixture.h"
+
+namespace kaz_test {
+namespace {
+
+using DemoSix = DemoGameTest;
+
+TEST_F(DemoSix, OnePlayerPerPlayerNodeRaisedByItsRadius) {
+    start("0:6");
+    EXPECT_EQ(rt::instance_number<oDemo6Player>(), 0);
+    game->run(1);
+    ASSERT_EQ(rt::instance_number<oDemo6Player>(), 1);  // "Player " with a trailing blank is no spawn
+    EXPECT_EQ(rt::instance_number<oDemo6Camera>(), 1);
+    EXPECT_EQ(rt::instance_number<oDemo6Environment>(), 1);
+    const oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    EXPECT_EQ(p->model, modPlayer);
+    EXPECT_EQ(p->radius, 8);
+}
+
+TEST_F(DemoSix, APlayerSpawnedAboveTheFloorLandsInItsFirstStep) {
+    start("0:6");
+    game->run(1);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    ASSERT_NE(p, nullptr);
+    game->run(1);
+    EXPECT_EQ(p->ground, 1);
+    EXPECT_EQ(p->land, 1);
+    EXPECT_EQ(p->animIndex, kaz_animation_get_index(modPlayer, "Land"));
+    EXPECT_NEAR(p->z, 8, 1e-4);
+    game->run(8);
+    EXPECT_EQ(p->ground, 1);
+    EXPECT_EQ(p->animIndex, kaz_animation_get_index(modPlayer, "Idle"));
+    EXPECT_GE(p->animProgress, 0);
+    EXPECT_LT(p->animProgress, 1);
+}
+
+TEST_F(DemoSix, HoldingForwardRunsAndSpaceJumpsThroughTheSeries) {
+    start("0:6,4-200:up,10-200:space");
+    game->run(9);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    EXPECT_GT(p->x, 1);
+    EXPECT_EQ(p->animIndex, kaz_animation_get_index(modPlayer, "Run"));
+    std::vector<double> takeOffs;
+    for (int f = 0; f < 190 && game->running(); ++f) {
+        const double jumpBefore = p->jump;
+        game->run(1);
+        if (p->jump == 1 && jumpBefore == 0) takeOffs.push_back(p->animIndex);
+    }
+    ASSERT_GE(takeOffs.size(), 4u);
+    const double j1 = kaz_animation_get_index(modPlayer, "Jump1"),
+                 j2 = kaz_animation_get_index(modPlayer, "Jump2");
+    const double j3 = kaz_animation_get_index(modPlayer, "Jump3");
+    EXPECT_EQ(std::vector<double>(takeOffs.begin(), takeOffs.begin() + 4),
+              (std::vector<double>{j1, j2, j3, j1}));
+}
+
+TEST_F(DemoSix, LandingFadesTheNewAnimationInOverFourFrames) {
+    start("0:6");
+    game->run(1);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    const double landIndex = kaz_animation_get_index(modPlayer, "Land");
+    std::vector<double> weights;
+    for (int f = 0; f < 4; ++f) {
+        game->run(1);
+        ASSERT_EQ(p->animIndex, landIndex) << f;
+        weights.push_back(p->animSwitchProgress);
+    }
+    ASSERT_EQ(weights.size(), 4u);
+    EXPECT_NEAR(weights[0], 0.5, 1e-12);
+    EXPECT_NEAR(weights[1], 0.7, 1e-12);
+    EXPECT_NEAR(weights[2], 0.9, 1e-12);
+    EXPECT_EQ(weights[3], 0);
+    EXPECT_EQ(p->prevAnimIndex, landIndex);
+}
+
+TEST_F(DemoSix, ThePlayersDrawLeavesTheStateItPromises) {
+    start("0:6");
+    game->run(1);
+    rt::gpu_set_tex_filter(false);
+    rt::instance_first<oDemo6Player>()->draw();
+    EXPECT_TRUE(rt::gpu_get_tex_filter());
+    EXPECT_TRUE(rt::gpu_get_zwriteenable());
+    EXPECT_EQ(rt::gpu_get_cullmode(), rt::cull_counterclockwise);
+    EXPECT_FALSE(rt::shader_current().valid());
+    EXPECT_EQ(rt::matrix_get(rt::matrix_world), rt::matrix_build_identity());
+}
+
+TEST_F(DemoSix, APlayerWithoutAModelDrawsNothing) {
+    start("0:6");
+    game->run(1);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    p->model = -1;
+    rt::gpu_set_tex_filter(false);
+    p->draw();
+    EXPECT_FALSE(rt::gpu_get_tex_filter());
+}
+
+TEST_F(DemoSix, KeyHTogglesTheFrameRateLimit) {
+    start("0:6,2:h,4:h");
+    game->run(1);
+    EXPECT_EQ(rt::game_get_speed(rt::gamespeed_fps), 30);
+    game->run(2);
+    EXPECT_EQ(rt::game_get_speed(rt::gamespeed_fps), 9999);
+    game->run(2);
+    EXPECT_EQ(rt::game_get_speed(rt::gamespeed_fps), 30);
+    rt::game_set_speed(60, rt::gamespeed_fps);
+    rt::instance_first<oDemo6>()->key_press('H');
+    EXPECT_EQ(rt::game_get_speed(rt::gamespeed_fps), 30);
+}
+
+TEST_F(DemoSix, TheCameraSettlesBehindAndAboveAStillPlayer) {
+    start("0:6");
+    game->run(200);
+    const oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    const oDemo6Camera* c = rt::instance_first<oDemo6Camera>();
+    EXPECT_NEAR(c->xFrom, p->x - 40, 1e-3);
+    EXPECT_NEAR(c->yFrom, p->y, 1e-3);
+    EXPECT_NEAR(c->zFrom, p->z + 20, 1e-3);
+    EXPECT_NEAR(c->zTo, p->z + 10, 1e-3);
+}
+
+TEST_F(DemoSix, RestartingLoadsTheModelsAnewAndMakesANewPlayer) {
+    start("0:6,3:6");
+    game->run(2);
+    const int oldLevel = modLevel;
+    const int oldPlayer = rt::instance_first<oDemo6Player>()->id;
+    game->run(3);
+    EXPECT_NE(modLevel, oldLevel);
+    EXPECT_NE(rt::instance_first<oDemo6Player>()->id, oldPlayer);
+    EXPECT_EQ(rt::instance_number<oDemo6Player>(), 1);
+}
+
+}  // namespace
+}  // namespace kaz_test
