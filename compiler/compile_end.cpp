@@ -67,9 +67,14 @@ struct Remap {
     }
 };
 
+// Submodel by submodel, texture before normal map, then the material rows: the order in which the
+// new entries are registered, and so their ids.
 void remap_model(ModelRecord& model, const Remap& remap) {
-    for (int& id : model.texInd) remap.apply(id);
-    for (int& id : model.nomInd) remap.apply(id);
+    const std::size_t submodels = std::max(model.texInd.size(), model.nomInd.size());
+    for (std::size_t i = 0; i < submodels; ++i) {
+        if (i < model.texInd.size()) remap.apply(model.texInd[i]);
+        if (i < model.nomInd.size()) remap.apply(model.nomInd[i]);
+    }
     for (MaterialRow& row : model.material) remap.apply(row.reflectionMap);
 }
 

@@ -127,7 +127,10 @@ class FileWriter {
     void f32(double v) { rt::buffer_write(buff_, rt::buffer_f32, v); }
     // A true value (above 0.5) is the byte 1, anything else 0.
     void boolean(double v) { rt::buffer_write(buff_, rt::buffer_bool, v > 0.5 ? 1 : 0); }
-    void text(std::string_view s) { rt::buffer_write_string(buff_, rt::buffer_string, s); }
+    // The reader ends a text at its first NUL: anything after one would be read as the next fields.
+    void text(std::string_view s) {
+        rt::buffer_write_string(buff_, rt::buffer_string, s.substr(0, s.find('\0')));
+    }
     int tell() const { return rt::buffer_tell(buff_); }
     void poke_u32(int at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u32, v); }
     void poke_u8(int at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u8, v); }

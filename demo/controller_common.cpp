@@ -1,6 +1,7 @@
 #include "demo/controller_common.h"
 
 #include "math/vector.h"
+#include "model/light.h"
 #include "runtime/game/game.h"
 #include "runtime/gpu/camera.h"
 #include "runtime/gpu/context.h"
@@ -31,6 +32,12 @@ void set_view_camera() {
         static_cast<double>(rt::window_get_width()) / static_cast<double>(rt::window_get_height());
     rt::camera_set_proj_mat(rt::view_camera(0),
                             rt::matrix_build_projection_perspective_fov(-70, -aspect, 1, 32000));
+}
+
+void set_directional_light(kaz::Reals d) {
+    kaz_light_clear();
+    const double white[3] = {1, 1, 1};
+    kaz_light_add_direction(kaz_vector_normalize(d), white, 1);
 }
 
 rt::Matrix orbit_view(kaz::Reals eyeStart, double theta, kaz::Reals target) {

@@ -16,6 +16,8 @@ void set_render_state();
 // as -70, the window's aspect negated, near 1, far 32000). The camera made by the previous call is
 // destroyed, so switching rooms does not pile up cameras.
 void set_view_camera();
+// The light array cleared, then one white directional light of intensity 1 shining along d / |d|.
+void set_directional_light(kaz::Reals d);
 // The eye P turned about the z axis by theta looks at the target with +z up: that view matrix is set
 // on view 0's camera and returned.
 rt::Matrix orbit_view(kaz::Reals eyeStart, double theta, kaz::Reals target);

@@ -1,17 +1,14 @@
 #pragma once
 // Demo 1: a static model under an orbiting camera.
-#include "runtime/game/instance.h"
-#include "runtime/matrices.h"
+#include "demo/orbiting_controller.h"
 
-class oDemo1 : public rt::Instance {
+class oDemo1 : public demo::OrbitingController {
   public:
+    oDemo1();
     std::string_view object_name() const override { return "oDemo1"; }
     void create() override;
-    void step() override;
     void room_end() override;
     void draw() override;
-    void draw_gui() override;
 
-    rt::Matrix viewMat{};
     int modTree = -1;
 };

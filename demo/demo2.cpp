@@ -2,13 +2,25 @@
 
 #include "demo/controller_common.h"
 #include "demo/material_files.h"
-#include "math/vector.h"
 #include "model/destroy.h"
 #include "model/draw.h"
-#include "model/light.h"
 #include "model/model_load.h"
 #include "model/texture_registry.h"
 #include "runtime/game/game.h"
+
+namespace {
+
+constexpr demo::OrbitSettings kOrbit{
+    {8, 0, 3},
+    {0, 0, 0},
+    true,
+    "Demo 2. Press a number between 0 and 6 to switch between demos.",
+    "This demo displays different kinds of materials that the KAZ system supports. \nThe "
+    "materials have been defined in the KAZ model tool, and can not be edited in real time"};
+
+}  // namespace
+
+oDemo2::oDemo2() : OrbitingController(kOrbit) {}
 
 void oDemo2::create() {
     demo::set_render_state();
@@ -16,16 +28,8 @@ void oDemo2::create() {
     demo::set_view_camera();
     int* const models[6] = {&mod1, &mod2, &mod3, &mod4, &mod5, &mod6};
     for (int k = 0; k < 6; ++k) *models[k] = kaz_model_load(demo::kMaterialFiles[k]);
-    kaz_light_clear();
     const double d[3] = {1, 1, -1};
-    const double white[3] = {1, 1, 1};
-    kaz_light_add_direction(kaz_vector_normalize(d), white, 1);
-}
-
-void oDemo2::step() {
-    const double eye[3] = {8, 0, 3};
-    const double target[3] = {0, 0, 0};
-    viewMat = demo::orbit_view(eye, rt::current_time() / 1000, target);
+    demo::set_directional_light(d);
 }
 
 void oDemo2::draw() {
@@ -40,13 +44,6 @@ void oDemo2::draw() {
         kaz_model_draw(p.model);
     }
     rt::matrix_set(rt::matrix_world, rt::matrix_build(0, 0, 0, 0, 0, 0, 1, 1, 1));
-}
-
-void oDemo2::draw_gui() {
-    demo::draw_help_texts(
-        {demo::fps_text(), "Demo 2. Press a number between 0 and 6 to switch between demos.",
-         "This demo displays different kinds of materials that the KAZ system supports. \nThe "
-         "materials have been defined in the KAZ model tool, and can not be edited in real time"});
 }
 
 void oDemo2::room_end() {

@@ -44,7 +44,17 @@ int path_of(const std::optional<NodeValue>& value) {
     return -1;
 }
 
+constexpr demo::OrbitSettings kOrbit{
+    {8, 0, 6},
+    {0, 0, 0},
+    true,
+    "Demo 3. Press a number between 0 and 6 to switch between demos.",
+    "This demo shows how to import a level created in the KAZ model tool, \nas well as how "
+    "to make a light follow a 3D path"};
+
 }  // namespace
+
+oDemo3::oDemo3() : OrbitingController(kOrbit) {}
 
 void oDemo3::create() {
     kaz_light_clear();
@@ -74,21 +84,8 @@ void oDemo3::scan_level_nodes() {
     }
 }
 
-void oDemo3::step() {
-    const double eye[3] = {8, 0, 6};
-    const double target[3] = {0, 0, 0};
-    viewMat = demo::orbit_view(eye, rt::current_time() / 1000, target);
-}
-
 void oDemo3::draw() {
     kaz_model_draw(levelModel);
-}
-
-void oDemo3::draw_gui() {
-    demo::draw_help_texts(
-        {demo::fps_text(), "Demo 3. Press a number between 0 and 6 to switch between demos.",
-         "This demo shows how to import a level created in the KAZ model tool, \nas well as how "
-         "to make a light follow a 3D path"});
 }
 
 void oDemo3::room_end() {

@@ -2,19 +2,17 @@
 // Demo 3: a level whose nodes place material spheres and path-following point lights.
 #include <array>
 
-#include "runtime/game/instance.h"
+#include "demo/orbiting_controller.h"
 #include "runtime/matrices.h"
 
-class oDemo3 : public rt::Instance {
+class oDemo3 : public demo::OrbitingController {
   public:
+    oDemo3();
     std::string_view object_name() const override { return "oDemo3"; }
     void create() override;
-    void step() override;
     void room_end() override;
     void draw() override;
-    void draw_gui() override;
 
-    rt::Matrix viewMat{};
     std::array<int, 6> sphere{-1, -1, -1, -1, -1, -1};
     int light = -1;  // the model drawn at each moving light
     int levelModel = -1;

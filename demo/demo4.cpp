@@ -3,19 +3,28 @@
 #include "animation/animation_linearize.h"
 #include "animation/sample_create.h"
 #include "demo/controller_common.h"
-#include "math/vector.h"
 #include "model/destroy.h"
 #include "model/draw.h"
-#include "model/light.h"
 #include "model/model_load.h"
 #include "model/texture_registry.h"
 #include "runtime/game/game.h"
 
+namespace {
+
+constexpr demo::OrbitSettings kOrbit{
+    {30, 0, 15},
+    {0, 0, 6},
+    true,
+    "Demo 4. Press a number between 0 and 6 to switch between demos.",
+    "This demo shows how to draw an animated model, as well as how to optimize animations"};
+
+}  // namespace
+
+oDemo4::oDemo4() : OrbitingController(kOrbit) {}
+
 void oDemo4::create() {
-    kaz_light_clear();
     const double d[3] = {-1, -1, -1};
-    const double white[3] = {1, 1, 1};
-    kaz_light_add_direction(kaz_vector_normalize(d), white, 1);
+    demo::set_directional_light(d);
     demo::set_render_state();
     rt::game_set_speed(9999, rt::gamespeed_fps);
     demo::set_view_camera();
@@ -23,21 +32,9 @@ void oDemo4::create() {
     kaz_animation_linearize(modDragon, 0, 0, 16);
 }
 
-void oDemo4::step() {
-    const double eye[3] = {30, 0, 15};
-    const double target[3] = {0, 0, 6};
-    viewMat = demo::orbit_view(eye, rt::current_time() / 1000, target);
-}
-
 void oDemo4::draw() {
     const std::vector<double> sample = kaz_sample_create(modDragon, 0, 0, rt::current_time() / 1000);
     kaz_model_draw(modDragon, sample);
-}
-
-void oDemo4::draw_gui() {
-    demo::draw_help_texts(
-        {demo::fps_text(), "Demo 4. Press a number between 0 and 6 to switch between demos.",
-         "This demo shows how to draw an animated model, as well as how to optimize animations"});
 }
 
 void oDemo4::room_end() {

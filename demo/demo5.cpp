@@ -3,10 +3,8 @@
 #include "animation/pose.h"
 #include "animation/sample_from_pose.h"
 #include "demo/controller_common.h"
-#include "math/vector.h"
 #include "model/destroy.h"
 #include "model/draw.h"
-#include "model/light.h"
 #include "model/model_load.h"
 #include "model/texture_registry.h"
 #include "runtime/game/game.h"
@@ -15,27 +13,30 @@ namespace {
 
 constexpr int kHeadBone = 14;
 
+constexpr demo::OrbitSettings kOrbit{
+    {30, 0, 15},
+    {0, 0, 6},
+    false,
+    "Demo 5. Press a number between 0 and 6 to switch between demos.",
+    "This demo shows how to modify a pose in real time before creating a sample.\nMove the "
+    "mouse around to turn Orlaine's head!\nGenerating samples in real time like this is a "
+    "powerful, but slow, feature."};
+
 }  // namespace
 
 HeadTurn demo5_head_turn(double mouseX, double mouseY, double roomWidth, double roomHeight) {
     return {-0.002 * (mouseX - roomWidth / 2), 0.002 * (mouseY - roomHeight / 2)};
 }
 
+oDemo5::oDemo5() : OrbitingController(kOrbit) {}
+
 void oDemo5::create() {
-    kaz_light_clear();
     const double d[3] = {-1, -1, -1};
-    const double white[3] = {1, 1, 1};
-    kaz_light_add_direction(kaz_vector_normalize(d), white, 1);
+    demo::set_directional_light(d);
     demo::set_render_state();
     rt::game_set_speed(9999, rt::gamespeed_fps);
     demo::set_view_camera();
     modOrlaine = kaz_model_load("Demo 5/Orlaine.kaz");
-}
-
-void oDemo5::step() {
-    const double eye[3] = {30, 0, 15};
-    const double target[3] = {0, 0, 6};
-    viewMat = demo::orbit_view(eye, 0, target);
 }
 
 void oDemo5::draw() {
@@ -46,14 +47,6 @@ void oDemo5::draw() {
     kaz_pose_rotate_bone_global(pose, kHeadBone, 0, 1, 0, turn.aboutY, &rotationScratch);
     const std::vector<double> sample = kaz_sample_create_from_pose(pose);
     kaz_model_draw(modOrlaine, sample);
-}
-
-void oDemo5::draw_gui() {
-    demo::draw_help_texts(
-        {demo::fps_text(), "Demo 5. Press a number between 0 and 6 to switch between demos.",
-         "This demo shows how to modify a pose in real time before creating a sample.\nMove the "
-         "mouse around to turn Orlaine's head!\nGenerating samples in real time like this is a "
-         "powerful, but slow, feature."});
 }
 
 void oDemo5::room_end() {

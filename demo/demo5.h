@@ -1,19 +1,16 @@
 #pragma once
 // Demo 5: a pose edited every frame so the character's head follows the mouse.
 #include "animation/pose_edit.h"
-#include "runtime/game/instance.h"
-#include "runtime/matrices.h"
+#include "demo/orbiting_controller.h"
 
-class oDemo5 : public rt::Instance {
+class oDemo5 : public demo::OrbitingController {
   public:
+    oDemo5();
     std::string_view object_name() const override { return "oDemo5"; }
     void create() override;
-    void step() override;
     void room_end() override;
     void draw() override;
-    void draw_gui() override;
 
-    rt::Matrix viewMat{};
     int modOrlaine = -1;
     // What the last bone rotation left (pBind, rotationDQ, worldDQ, T, pT, Q); nothing reads it.
     KazPoseRotation rotationScratch{};

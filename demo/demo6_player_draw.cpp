@@ -5,6 +5,7 @@
 #include "model/draw.h"
 #include "runtime/gpu/shader.h"
 #include "runtime/gpu/state.h"
+#include "runtime/numeric.h"
 #include "shaders/programs.h"
 
 namespace {
@@ -20,15 +21,15 @@ void oDemo6Player::draw() {
     rt::gpu_set_tex_filter(true);
 
     // Cross-fade from the pose of the switch's moment into the new animation over four frames.
-    if (animSwitchProgress == 0 && prevAnimIndex != animIndex) {
+    if (rt::equal(animSwitchProgress, 0) && !rt::equal(prevAnimIndex, animIndex)) {
         prevSample = sample;
         animSwitchProgress = 0.3;
     }
     sample = kaz_sample_create(model, static_cast<int>(animIndex), 0, animProgress);
-    if (animSwitchProgress != 0) {
+    if (!rt::equal(animSwitchProgress, 0)) {
         sample = kaz_sample_blend(prevSample, sample, animSwitchProgress);
         animSwitchProgress += 0.2;
-        if (animSwitchProgress > 1) {
+        if (rt::greater(animSwitchProgress, 1)) {
             animSwitchProgress = 0;
             prevAnimIndex = animIndex;
         }

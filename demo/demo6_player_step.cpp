@@ -12,6 +12,8 @@
 
 namespace {
 
+// Truth tests take a value above 0.5 as true; the other comparisons below use the tolerance of 1e-10
+// (rt::equal, rt::greater), as the game's reals compare.
 bool truth(double v) {
     return v > 0.5;
 }
@@ -86,7 +88,7 @@ void oDemo6Player::step() {
     ground = 0;
     if (truth(r[6])) {
         for (int i = 0; i < 3; ++i) oMat[12 + i] = r[i];
-        if (r[5] > 0.8) {
+        if (rt::greater(r[5], 0.8)) {
             ground = 1;
             if (!truth(prevGround)) {
                 land = 1;
@@ -101,7 +103,7 @@ void oDemo6Player::step() {
 
     // The facing turns toward the damped velocity, about the player's own up axis.
     const double l = 2 * rt::point_distance_3d(0, 0, 0, spd[0], spd[1], spd[2]);
-    if (l > 0) {
+    if (rt::greater(l, 0)) {
         for (int i = 0; i < 3; ++i) oMat[i] += spd[i] / l;
         kaz_matrix_orthogonalize_up(oMat);
     }
@@ -110,7 +112,7 @@ void oDemo6Player::step() {
     z = oMat[14];
 
     animProgress += animSpeed;
-    if (animProgress > 1) {
+    if (rt::greater(animProgress, 1)) {
         if (truth(jump)) jump = 0;
         if (truth(land)) land = 0;
     }
@@ -130,7 +132,7 @@ void oDemo6Player::choose_animation() {
     if (truth(land)) {
         animIndex = kaz_animation_get_index(model, "Land");
         animSpeed = 0.3;
-    } else if (hInput == 0 && vInput == 0) {
+    } else if (rt::equal(hInput, 0) && rt::equal(vInput, 0)) {
         animIndex = kaz_animation_get_index(model, "Idle");
         animSpeed = 0.03;
     } else {

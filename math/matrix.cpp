@@ -17,20 +17,16 @@ struct Frame {
     RealArray to, si, up;
 };
 
+enum class Kept { to, up };
+
 // The kept axis is only normalised; the other loses its part along the kept one, then is normalised;
 // si comes last from the two finished axes.
-Frame frame_keeping_to(Reals to, Reals up) {
+Frame make_frame(Kept kept, Reals to, Reals up) {
     Frame f;
-    f.to = kaz_vector_normalize(to);
-    f.up = kaz_vector_normalize(kaz_vector_orthogonalize(f.to, up));
-    f.si = kaz_vector_normalize(kaz_vector_cross_product(f.up, f.to));
-    return f;
-}
-
-Frame frame_keeping_up(Reals to, Reals up) {
-    Frame f;
-    f.up = kaz_vector_normalize(up);
-    f.to = kaz_vector_normalize(kaz_vector_orthogonalize(f.up, to));
+    RealArray& fixed = kept == Kept::to ? f.to : f.up;
+    RealArray& other = kept == Kept::to ? f.up : f.to;
+    fixed = kaz_vector_normalize(kept == Kept::to ? to : up);
+    other = kaz_vector_normalize(kaz_vector_orthogonalize(fixed, kept == Kept::to ? up : to));
     f.si = kaz_vector_normalize(kaz_vector_cross_product(f.up, f.to));
     return f;
 }
@@ -54,17 +50,14 @@ bool has_matrix_size(std::span<double> M, const char* script) {
     return false;
 }
 
-using MakeFrame = Frame (*)(Reals to, Reals up);
-
-RealArray create_from_frame(MakeFrame make_frame, double x, double y, double z, Reals to, Reals up,
-                            const char* script) {
-    return assemble(make_frame(take<3>(to, script), take<3>(up, script)), x, y, z);
+RealArray create_from_frame(Kept kept, double x, double y, double z, Reals to, Reals up, const char* script) {
+    return assemble(make_frame(kept, take<3>(to, script), take<3>(up, script)), x, y, z);
 }
 
 // Rebuilds the rotation rows of M from its own to (row 0) and up (row 2) axes.
-std::span<double> rewrite_frame(std::span<double> M, MakeFrame make_frame, const char* script) {
+std::span<double> rewrite_frame(std::span<double> M, Kept kept, const char* script) {
     if (!has_matrix_size(M, script)) return M;
-    const Frame f = make_frame(M.subspan(0, 3), M.subspan(8, 3));
+    const Frame f = make_frame(kept, M.subspan(0, 3), M.subspan(8, 3));
     write_row(M, 0, f.to);
     write_row(M, 4, f.si);
     write_row(M, 8, f.up);
@@ -75,19 +68,19 @@ std::span<double> rewrite_frame(std::span<double> M, MakeFrame make_frame, const
 }  // namespace
 
 RealArray kaz_matrix_create(double x, double y, double z, Reals to, Reals up) {
-    return create_from_frame(frame_keeping_to, x, y, z, to, up, "kaz_matrix_create");
+    return create_from_frame(Kept::to, x, y, z, to, up, "kaz_matrix_create");
 }
 
 RealArray kaz_matrix_create_up(double x, double y, double z, Reals to, Reals up) {
-    return create_from_frame(frame_keeping_up, x, y, z, to, up, "kaz_matrix_create_up");
+    return create_from_frame(Kept::up, x, y, z, to, up, "kaz_matrix_create_up");
 }
 
 std::span<double> kaz_matrix_orthogonalize(std::span<double> M) {
-    return rewrite_frame(M, frame_keeping_to, "kaz_matrix_orthogonalize");
+    return rewrite_frame(M, Kept::to, "kaz_matrix_orthogonalize");
 }
 
 std::span<double> kaz_matrix_orthogonalize_up(std::span<double> M) {
-    return rewrite_frame(M, frame_keeping_up, "kaz_matrix_orthogonalize_up");
+    return rewrite_frame(M, Kept::up, "kaz_matrix_orthogonalize_up");
 }
 
 RealArray kaz_matrix_create_from_axisangle(Reals axis, double angle) {

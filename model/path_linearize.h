@@ -14,11 +14,11 @@
 // its closing stretch (which kaz_path_add_point closes), nor one that would repeat its first point.
 // The path keeps its id and closed flag; the matrices are not re-orthonormalised.
 //
-// A resolution below 1 (or not a number) works as 1. The samples are capped at
-// kPathLinearizeMaxSamples (the resolution is lowered to fit), so the work and memory are bounded
-// whatever the arguments. A path without points, or an id that names no live path, is left unchanged.
-// A path whose curve has no length (one point, or all points in one place) keeps just its first
-// sample.
+// A resolution below 1 (or not a number) works as 1. The resolution is lowered so that the samples
+// stay within kPathLinearizeMaxSamples (or one per point, for a path of more points than that), so the
+// work and memory are bounded whatever the resolution. A path without points, or an id that names no live
+// path, is left unchanged. A path whose curve has no length (one point, or all points in one place) keeps
+// just its first sample.
 #include <vector>
 
 #include "math/real_array.h"

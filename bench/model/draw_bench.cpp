@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/light.h"
 #include "model/model_record.h"
 #include "model/uniform_tables.h"
+#include "runtime/files.h"
 #include "runtime/gpu/context.h"
 #include "runtime/gpu/shader.h"
 #include "runtime/gpu/texture.h"
@@ -76,7 +78,24 @@ std::vector<double> sample_of(int bones, int model) {
     return sample;
 }
 
+// kaz_init makes its output folder under the working directory: a folder of the bench's own keeps
+// it out of wherever the bench is run from.
+struct ScratchFolder {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "kaz_model_bench";
+
+    ScratchFolder() {
+        std::filesystem::create_directories(root);
+        rt::set_working_directory(root.string() + "/");
+        rt::set_save_directory(root.string() + "/");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
 struct Scene {
+    ScratchFolder folder;
     int staticModel = -1;
     int skinnedModel = -1;
     std::vector<double> sample;

@@ -95,12 +95,8 @@ TEST(AvoidTest, ModelWithoutCollisionDataReturnsTheStart) {
 // Brute force: the same pushes over every triangle in number order, which the leaf walk must match
 // wherever the sphere stays within the builder's padding of its start.
 TEST(AvoidTest, AgreesWithBruteForceOnSeededSpheres) {
-    const std::vector<Triangle9> level = test_level(9, 16, 160);
-    RegionTreeParams params;
-    params.maxDepth = 5;
-    params.maxTrianglesPerLeaf = 4;
-    params.padding = 24;
-    const CollisionData data = kaz_build_collision_data(level, params);
+    const double padding = 24;
+    const CollisionData data = seeded_level_data(9, 16, 160, 5, 4, padding);
     ASSERT_TRUE(data.error.empty()) << data.error;
     const CollisionModel model(data);
     const BruteForce brute(data);
@@ -134,7 +130,7 @@ TEST(AvoidTest, AgreesWithBruteForceOnSeededSpheres) {
         const double moved =
             std::sqrt(rt::sqr(p[0] + brute.origin[0] - c[0]) + rt::sqr(p[1] + brute.origin[1] - c[1]) +
                       rt::sqr(p[2] + brute.origin[2] - c[2]));
-        if (moved > params.padding - radius) continue;
+        if (moved > padding - radius) continue;
         ++compared;
         collided += static_cast<int>(hit);
         const kaz::RealArray want = {

@@ -112,11 +112,7 @@ TEST(CastRayTest, DamagedTreesEndAndReadNothingOutside) {
 }
 
 TEST(CastRayTest, AgreesWithBruteForceOnSeededSegments) {
-    const std::vector<Triangle9> level = test_level(3, 20, 200);
-    RegionTreeParams params;
-    params.maxDepth = 5;
-    params.maxTrianglesPerLeaf = 4;
-    const CollisionData data = kaz_build_collision_data(level, params);
+    const CollisionData data = seeded_level_data(3, 20, 200, 5, 4);
     ASSERT_TRUE(data.error.empty()) << data.error;
     const CollisionModel model(data);
     const BruteForce brute(data);

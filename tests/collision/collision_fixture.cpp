@@ -93,6 +93,15 @@ void add_box(std::vector<Triangle9>& out, const double lo[3], const double hi[3]
 
 }  // namespace
 
+CollisionData seeded_level_data(std::uint32_t seed, int cells, double size, int maxDepth, int perLeaf,
+                                double padding) {
+    RegionTreeParams params;
+    params.maxDepth = maxDepth;
+    params.maxTrianglesPerLeaf = perLeaf;
+    params.padding = padding;
+    return kaz_build_collision_data(test_level(seed, cells, size), params);
+}
+
 std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> bump(0, 3), unit(0, 1);

@@ -52,6 +52,10 @@ std::vector<double> tree(double root, std::array<double, 3> origin, double edge,
 // A seeded level: a bumpy ground of `cells` x `cells` quads over `size` units, with a few boxes and
 // ramps standing on it; triangles wound counter-clockwise seen from outside.
 std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size);
+// The collision data of such a level, its tree split at most `maxDepth` levels deep down to
+// `perLeaf` triangles a leaf, with cells grown by `padding`. Check `error` before using it.
+CollisionData seeded_level_data(std::uint32_t seed, int cells, double size, int maxDepth, int perLeaf,
+                                double padding = 0);
 
 // Brute force over all stored triangles (the values as stored, relative to the origin).
 struct BruteForce {

@@ -55,6 +55,29 @@ TEST(NearestSurfacePointTest, EmptyRegionGivesTheOrigin) {
     EXPECT_EQ(v.returnZ, 3);
 }
 
+// A root leaf over a floor (z = 0), a ceiling (z = 4, facing down) and a triangle 200000 units up,
+// with an edge of 65535 (scale 1); the query point (2, 2, 2) lies 2 from the floor and the ceiling.
+TEST(NearestSurfacePointTest, FirstListedOfEqualDistancesWinsAndFarTrianglesAreNeverTaken) {
+    const std::vector<Triangle12> triangles = {
+        {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 1},
+        {0, 0, 4, 0, 10, 4, 10, 0, 4, 0, 0, -1},
+        {0, 0, 200000, 10, 0, 200000, 0, 10, 200000, 0, 0, 1},
+    };
+    const struct {
+        std::vector<double> leaf;
+        double minX, minZ;  // the nearest point in the scaled space; 0, 0 when nothing was taken
+    } cases[] = {{{2, 0, 1}, 2, 0}, {{2, 1, 0}, 2, 4}, {{1, 2}, 0, 0}, {{2, 2, 1}, 2, 4}};
+    for (const auto& c : cases) {
+        const CollisionModel model(triangle_records(triangles),
+                                   float_bytes(tree(-8, {100, 200, 300}, 65535, 3, c.leaf)));
+        NearestSurfacePoint v;
+        kaz__model_find_nearest_point(model.id(), 102, 202, 302, v);
+        EXPECT_EQ(v.minX, c.minX) << describe(kaz::RealArray(c.leaf));
+        EXPECT_EQ(v.minZ, c.minZ) << describe(kaz::RealArray(c.leaf));
+        EXPECT_EQ(v.returnZ, 300 + c.minZ) << describe(kaz::RealArray(c.leaf));
+    }
+}
+
 TEST(NearestSurfacePointTest, ModelWithoutCollisionData) {
     const CollisionModel none;
     NearestSurfacePoint v;

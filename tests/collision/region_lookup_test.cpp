@@ -117,12 +117,8 @@ TEST(NearestRegionTest, EmptyLeafRedirectsOnce) {
 // The builder's promise, checked by brute force: the leaf that holds a point lists every triangle
 // within the padding of that point.
 TEST(RegionTreeBuilderTest, LeafListsEveryTriangleWithinThePadding) {
-    const std::vector<Triangle9> level = test_level(7, 24, 240);
-    RegionTreeParams params;
-    params.maxDepth = 5;
-    params.maxTrianglesPerLeaf = 6;
-    params.padding = 8;
-    const CollisionData data = kaz_build_collision_data(level, params);
+    const double padding = 8;
+    const CollisionData data = seeded_level_data(7, 24, 240, 5, 6, padding);
     ASSERT_TRUE(data.error.empty()) << data.error;
     const BruteForce brute(data);
     const CollisionModel model(data);
@@ -139,7 +135,7 @@ TEST(RegionTreeBuilderTest, LeafListsEveryTriangleWithinThePadding) {
         for (std::size_t t = 0; t < brute.triangles.size(); ++t) {
             const TriangleNearestPoint near =
                 kaz__collision_triangle_nearest_point(kaz::Reals(rel, 3), brute.triangles[t]);
-            if (near.offset[3] > params.padding - 1e-6) continue;
+            if (near.offset[3] > padding - 1e-6) continue;
             ++checked;
             EXPECT_NE(std::find(leaf.begin(), leaf.end(), static_cast<double>(t)), leaf.end())
                 << "triangle " << t << " lies " << near.offset[3] << " from point " << n << " (" << p[0]

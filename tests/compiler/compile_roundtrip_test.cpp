@@ -126,6 +126,43 @@ TEST_F(CompileRoundTripTest, SubmodelsOfOneMaterialAndTextureAreMerged) {
     EXPECT_FALSE(rt::vertex_is_frozen(B.vBuff[0]));
 }
 
+// The new entries are registered submodel by submodel, texture before normal map, so their ids
+// follow that order even where one sprite stands under two names.
+TEST_F(CompileRoundTripTest, EachSubmodelsTextureIsRemappedBeforeItsNormalMap) {
+    ModelRecord& B = record(b);
+    const rt::Sprite wood = kaz__texture_entry(B.texInd[1])->sprite;
+    B.nomInd[0] = kaz_texture_add(wood, "WoodAlias", 0);  // submodel 0's normal map, before Wood
+    kaz_compile_start();
+    kaz_compile_add_model(b);
+    kaz_compile_end(1024, 0, 0);
+    ASSERT_EQ(B.vBuff.size(), 2u);
+    EXPECT_EQ(kaz_texture_get_name(B.nomInd[0]), "WoodAliasCompiled");
+    EXPECT_EQ(kaz_texture_get_name(B.texInd[1]), "WoodCompiled");
+    EXPECT_LT(B.nomInd[0], B.texInd[1]);
+}
+
+// Material row and texture id as one number (row + 100 * id) would make row 700 with texture t and
+// row 0 with texture t + 7 one group; they are different materials and textures.
+TEST_F(CompileRoundTripTest, SubmodelsMergeOnlyWhenMaterialAndTextureBothMatch) {
+    ModelRecord& B = record(b);
+    const int pageA = kaz_texture_add(solid_sprite(4, 4, {1, 2, 3, 255}), "PageA", 1);
+    const int pageB = kaz_texture_add(solid_sprite(4, 4, {4, 5, 6, 255}), "PageB", 1);
+    ASSERT_EQ(pageB, pageA + 7);
+    B.material.resize(701, B.material[0]);
+    B.matInd = {700, 0, 0};
+    B.texInd[0] = pageA;
+    B.texInd[1] = pageB;
+    kaz_compile_start();
+    kaz_compile_add_model(b);
+    kaz_compile_end(1024, 0, 0);
+    ASSERT_EQ(B.vBuff.size(), 3u);
+    EXPECT_EQ(B.texInd[0], pageA);
+    EXPECT_EQ(B.texInd[1], pageB);
+    EXPECT_EQ(kaz__submodel_material(B, 0), 700);
+    EXPECT_EQ(kaz__submodel_material(B, 1), 0);
+    EXPECT_EQ(vertex_data(B.vBuff[1]), bVertices[1]);
+}
+
 TEST_F(CompileRoundTripTest, TheCompiledFileLoadsBackWithEverySection) {
     const ModelRecord before = [&] {
         compile(1);

@@ -98,6 +98,55 @@ TEST_F(ExportCompiledModelTest, AModelWithoutSubmodelsWritesOnlyItsReflectionMap
     EXPECT_TRUE(rt::file_exists(pages_folder() + "CompiledTex0.png"));
 }
 
+TEST_F(ExportCompiledModelTest, SectionsOfALightedNodeOneCollisionBufferAndNoRig) {
+    ModelFile f;
+    f.submodels = {
+        FileSubmodel{.vertices = triangle_bytes(1), .texture = "TexDefault", .normalMap = "NomDefault"}};
+    f.nodes = {FileNode{.hasLight = true, .light = {1, 2, 3, 4, 5, 6, 7, 8}}};
+    f.colTriangles = Bytes(48, 1);
+    f.colRegions = Bytes(8, 2);
+    f.animations = {FileAnimation{.name = "Idle", .keyframes = {{.time = 0.25f}, {.time = 0.75f}}}};
+    const int m = load(f, "Parts.kaz");
+    ModelRecord& r = record(m);
+    rt::buffer_delete(r.colRegionBuffer);  // only the triangles are left
+    r.colRegionBuffer = rt::Buffer{};
+    const Bytes b = compile_and_read(m, "Parts.kaz");
+    ASSERT_GT(b.size(), 64u);
+    // Empty type table, one node of type, frame, light flag 1 and eight floats, no property, ambient.
+    EXPECT_EQ(u32(b, 38) - u32(b, 34), 1u + 1 + 1 + 36 + 33 + 1 + 3);
+    EXPECT_EQ(b[u32(b, 34) + 1 + 1 + 1 + 36], 1);
+    EXPECT_EQ(u32(b, 42) - u32(b, 38), 4u);
+    EXPECT_EQ(u32(b, u32(b, 38)), 0u);
+    EXPECT_EQ(b[u32(b, 42)], 0);  // no bones
+    // Without bones each keyframe is its time alone: count, "Idle", keyframe count, two floats.
+    EXPECT_EQ(u32(b, 50) - u32(b, 46), 1u + 5 + 1 + 2 * 4);
+}
+
+// A NUL inside a text would end it early for the reader and shift everything after it.
+TEST_F(ExportCompiledModelTest, TextsEndAtTheirFirstNul) {
+    ModelFile f;
+    f.materials = {FileMaterial{.name = "Basic", .type = 0}};
+    f.submodels = {FileSubmodel{.vertices = triangle_bytes(1),
+                                .material = "Basic",
+                                .texture = "TexDefault",
+                                .normalMap = "NomDefault"}};
+    f.nodes = {FileNode{.properties = {text_property("ab"), number_property(2)}}};
+    const int m = load(f, "Nul.kaz");
+    ModelRecord& r = record(m);
+    r.material[0].name = std::string("Ba\0sic", 6);
+    r.nodeList[0].propertyList[1] = std::string("ab\0cd", 5);
+    compile_and_read(m, "Nul.kaz");
+    const int c = kaz_model_load(dirs.save() + "Nul.kaz");
+    ASSERT_NE(kaz_model_get(c), nullptr);
+    const ModelRecord& C = record(c);
+    EXPECT_FALSE(C.damaged);
+    ASSERT_EQ(C.material.size(), 1u);
+    EXPECT_EQ(C.material[0].name, "Ba");
+    EXPECT_EQ(kaz__submodel_material(C, 0), 0);
+    ASSERT_EQ(C.nodeList.size(), 1u);
+    EXPECT_EQ(C.nodeList[0].propertyList, (std::vector<NodeValue>{1.0, std::string("ab"), 0.0, 2.0}));
+}
+
 TEST_F(ExportCompiledModelTest, RefusesWhatTheFormatCannotHold) {
     EXPECT_EQ(kaz__export_compiled_model(999, "X.kaz"), -1);
     const int m = load(ModelFile{}, "Small.kaz");

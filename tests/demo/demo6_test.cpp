@@ -62,6 +62,28 @@ TEST_F(DemoSix, HoldingForwardRunsAndSpaceJumpsThroughTheSeries) {
               (std::vector<double>{j1, j2, j3, j1}));
 }
 
+// Reals compare with a tolerance of 1e-10: a velocity below it is no motion, and an animation time
+// within it of 1 has not passed the end.
+TEST_F(DemoSix, DifferencesWithinTheToleranceCountAsNone) {
+    start("0:6");
+    game->run(12);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    ASSERT_EQ(p->ground, 1);
+    // Facing +y; the last step moved 5e-11 along x.
+    const double facing[12] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0};
+    std::copy(std::begin(facing), std::end(facing), p->oMat.begin());
+    p->prevMat = p->oMat;
+    p->prevMat[12] -= 5e-11;
+    p->jump = 1;
+    p->animSpeed = 0.03;
+    p->animProgress = 0.97 + 4e-11;
+    p->step();
+    EXPECT_NEAR(p->oMat[0], 0, 1e-12);
+    EXPECT_NEAR(p->oMat[1], 1, 1e-12);
+    EXPECT_EQ(p->jump, 1);
+    EXPECT_NEAR(p->animProgress, 0, 1e-9);
+}
+
 TEST_F(DemoSix, LandingFadesTheNewAnimationInOverFourFrames) {
     start("0:6");
     game->run(1);

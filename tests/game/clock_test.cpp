@@ -4,6 +4,7 @@
 
 #include "runtime/gpu/context.h"
 #include "tests/game/probe.h"
+#include "tests/support/temp_dirs.h"
 
 namespace kaz_test {
 namespace {
@@ -57,9 +58,9 @@ TEST(VirtualClock, FpsCountsTheFramesOfTheLastSecond) {
 }
 
 TEST(Screenshots, ChosenFramesAreSavedAsPng) {
-    const auto dir = std::filesystem::temp_directory_path() / "kaz_game_shots_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this test's own, so test runs side by side do not share it.
+    const TempDirs dirs;
+    const std::filesystem::path dir = dirs.save();
     rt::HeadlessOptions options;
     options.shots = {1, 3};
     options.shotDirectory = dir.string();
@@ -69,7 +70,6 @@ TEST(Screenshots, ChosenFramesAreSavedAsPng) {
     EXPECT_FALSE(std::filesystem::exists(dir / rt::screenshot_name(0)));
     EXPECT_TRUE(std::filesystem::exists(dir / rt::screenshot_name(1)));
     EXPECT_TRUE(std::filesystem::exists(dir / "frame_00003.png"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ RealArray rotation_part(const RealArray& Q) {
     return {Q[0], Q[1], Q[2], Q[3]};
 }
 
-// A random rigid transform.
-RealArray random_dualquat(kaz_test::Random& random) {
-    const RealArray a = random.axis(), t = random.vector();
-    return kaz_dualquat_create(random.uniform(-7, 7), a[0], a[1], a[2], t[0], t[1], t[2]);
-}
-
 TEST(Dualquat, IdentityAndCreate) {
     EXPECT_TRUE(RealsEq(kaz_dualquat_create_identity(), {0, 0, 0, 1, 0, 0, 0, 0}));
     EXPECT_TRUE(RealsEq(kaz_dualquat_create(0, 0.3, -0.4, 5, 2, 4, 6), {0, 0, 0, 1, 1, 2, 3, 0}));
@@ -72,7 +66,7 @@ TEST(Dualquat, MatrixRoundTripGivesTheDualquatBack) {
         const RealArray back = kaz_dualquat_create_from_matrix(kaz_matrix_create_from_dualquat(Q));
         EXPECT_TRUE(RealsNear(back, Q[3] >= 0 ? Q : negated(Q), 1e-6)) << kaz_test::describe(Q);
     };
-    for (int i = 0; i < 200; ++i) check(kaz_dualquat_normalize(random_dualquat(random)));
+    for (int i = 0; i < 200; ++i) check(random.rigid(7));
     // Near half turns (T about 0.000009) take the branch of the axis' largest component.
     const double angle = kPi - 0.003;
     const RealArray nearHalfTurnAxes[] = {
@@ -115,7 +109,7 @@ TEST(Dualquat, ConjugateIsTheInverse) {
     kaz_test::Random random;
     const RealArray identity = kaz_dualquat_create_identity();
     for (int i = 0; i < 100; ++i) {
-        const RealArray Q = kaz_dualquat_normalize(random_dualquat(random));
+        const RealArray Q = random.rigid(7);
         EXPECT_TRUE(RealsNear(kaz_dualquat_multiply(Q, kaz_dualquat_get_conjugate(Q)), identity, 1e-14));
         EXPECT_TRUE(RealsEq(kaz_dualquat_multiply(Q, identity), Q));
         EXPECT_TRUE(RealsEq(kaz_dualquat_multiply(identity, Q), Q));
@@ -132,8 +126,8 @@ TEST(Dualquat, MultiplyAppliesTheRightOperandFirst) {
 
     kaz_test::Random random;
     for (int i = 0; i < 100; ++i) {
-        const RealArray A = kaz_dualquat_normalize(random_dualquat(random));
-        const RealArray B = kaz_dualquat_normalize(random_dualquat(random));
+        const RealArray A = random.rigid(7);
+        const RealArray B = random.rigid(7);
         const RealArray p = random.vector();
         const RealArray viaB = kaz_dualquat_transform_vector(B, p[0], p[1], p[2]);
         EXPECT_TRUE(RealsNear(kaz_dualquat_transform_vector(kaz_dualquat_multiply(A, B), p[0], p[1], p[2]),

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "math/dualquat.h"
 #include "math/real_array.h"
 
 namespace kaz_test {
@@ -63,6 +64,13 @@ class Random {
             const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
             if (l > 0.1) return {v[0] / l, v[1] / l, v[2] / l};
         }
+    }
+    // A unit rigid transform: a turn of up to maxAngle radians either way about a random axis, then
+    // a random move.
+    kaz::RealArray rigid(double maxAngle) {
+        const kaz::RealArray a = axis(), t = vector();
+        return kaz_dualquat_normalize(
+            kaz_dualquat_create(uniform(-maxAngle, maxAngle), a[0], a[1], a[2], t[0], t[1], t[2]));
     }
 
   private:

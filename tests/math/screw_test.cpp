@@ -16,12 +16,6 @@ using kaz_test::negated;
 using kaz_test::RealsEq;
 using kaz_test::RealsNear;
 
-RealArray random_unit_dualquat(kaz_test::Random& random) {
-    const RealArray a = random.axis(), t = random.vector();
-    return kaz_dualquat_normalize(
-        kaz_dualquat_create(random.uniform(-3, 3), a[0], a[1], a[2], t[0], t[1], t[2]));
-}
-
 // Q and -Q are one transform.
 ::testing::AssertionResult SameTransform(const RealArray& a, const RealArray& b, double tolerance) {
     if (kaz_quat_dot(a, b) < 0) return RealsNear(a, negated(b), tolerance);
@@ -43,7 +37,7 @@ TEST(Screw, InterpolatesTheRotationEvenly) {
 TEST(Screw, EndpointsAreTheInputs) {
     kaz_test::Random random;
     for (int i = 0; i < 200; ++i) {
-        const RealArray Q1 = random_unit_dualquat(random), Q2 = random_unit_dualquat(random);
+        const RealArray Q1 = random.rigid(3), Q2 = random.rigid(3);
         EXPECT_TRUE(RealsNear(kaz_dualquat_sclerp(Q1, Q2, 0), Q1, 1e-15));
         EXPECT_TRUE(SameTransform(kaz_dualquat_sclerp(Q1, Q2, 1), Q2, 1e-4));
     }
@@ -52,7 +46,7 @@ TEST(Screw, EndpointsAreTheInputs) {
 TEST(Screw, EveryAmountGivesARigidTransformOnTheScrew) {
     kaz_test::Random random;
     for (int i = 0; i < 100; ++i) {
-        const RealArray Q1 = random_unit_dualquat(random), Q2 = random_unit_dualquat(random);
+        const RealArray Q1 = random.rigid(3), Q2 = random.rigid(3);
         const double t = random.uniform(-1, 2);
         const RealArray Q = kaz_dualquat_sclerp(Q1, Q2, t);
         EXPECT_NEAR(kaz_quat_dot(Q, Q), 1, 1e-5);

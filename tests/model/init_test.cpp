@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/texture_registry.h"
+#include "runtime/buffer.h"
 #include "runtime/gpu/texture.h"
 #include "runtime/gpu/vertex.h"
 #include "tests/model/load_test_fixture.h"
@@ -17,6 +18,30 @@ TEST_F(InitTest, VertexFormatsHaveTheModelLayout) {
     EXPECT_EQ(rt::vertex_format_get_size(KAZ_wireframe), 12);
     EXPECT_TRUE(rt::vertex_exists(KAZ_pathModel));
     EXPECT_EQ(rt::vertex_get_number(KAZ_pathModel), 0);
+}
+
+TEST_F(InitTest, TheThreeColoursStartAtBytes32To40) {
+    const rt::VertexBuffer vbuff = rt::vertex_create_buffer();
+    rt::vertex_begin(vbuff, KAZ_format);
+    rt::vertex_position_3d(vbuff, 1, 2, 3);
+    rt::vertex_normal(vbuff, 4, 5, 6);
+    rt::vertex_texcoord(vbuff, 7, 8);
+    rt::vertex_ubyte4(vbuff, 10, 11, 12, 13);
+    rt::vertex_ubyte4(vbuff, 20, 21, 22, 23);
+    rt::vertex_ubyte4(vbuff, 30, 31, 32, 33);
+    rt::vertex_end(vbuff);
+    const rt::Buffer bytes = rt::buffer_create_from_vertex_buffer(vbuff, rt::buffer_fixed, 1);
+    ASSERT_EQ(rt::buffer_get_size(bytes), KAZ_format_bytes);
+    EXPECT_EQ(rt::buffer_peek(bytes, 8, rt::buffer_f32), 3);
+    EXPECT_EQ(rt::buffer_peek(bytes, 20, rt::buffer_f32), 6);
+    EXPECT_EQ(rt::buffer_peek(bytes, 28, rt::buffer_f32), 8);
+    for (const int first : {10, 20, 30}) {
+        const int at = 32 + 4 * (first / 10 - 1);
+        EXPECT_EQ(rt::buffer_peek(bytes, at, rt::buffer_u8), first) << at;
+        EXPECT_EQ(rt::buffer_peek(bytes, at + 3, rt::buffer_u8), first + 3) << at;
+    }
+    rt::buffer_delete(bytes);
+    rt::vertex_delete_buffer(vbuff);
 }
 
 TEST_F(InitTest, ListsStartEmpty) {

@@ -5,6 +5,7 @@
 #include "model/draw.h"
 #include "model/globals.h"
 #include "model/light.h"
+#include "runtime/matrices.h"
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {
@@ -71,6 +72,26 @@ TEST_P(LitMaterialType, SpecularOfAMirrorDirection) {
     m.reflectivity = 0.4;
     m.damping = 2;
     expect_rgb(draw_square(m, solid_texture(0, 0, 0), facing_vertex(c.type)), 0.4, 0.2, 0.1);
+}
+
+TEST_P(LitMaterialType, SpecularFollowsTheCameraThroughATurnedView) {
+    // The camera at C looks at a square at the origin facing -z; the light is the mirror image of C's
+    // direction, so its reflection points at the camera only if the shader finds the camera at C.
+    const double C[3] = {3, -2, -5};
+    rt::matrix_set(rt::matrix_view, rt::matrix_build_lookat(C[0], C[1], C[2], 0, 0, 0, 0, 1, 0));
+    rt::matrix_set(rt::matrix_projection,
+                   rt::matrix_build_projection_perspective_fov(-40, -4.0 / 3, 0.1, 100));
+    const double len = std::sqrt(C[0] * C[0] + C[1] * C[1] + C[2] * C[2]);
+    kaz_light_add_direction(std::vector<double>{C[0] / len, C[1] / len, -C[2] / len},
+                            std::vector<double>{1, 1, 1}, 1.0);
+    MaterialRow m = material_of_type(GetParam().type);
+    m.reflectivity = 0.5;
+    m.damping = 64;  // a camera a few degrees off would lose most of the highlight
+    Vertex v = facing_vertex(GetParam().type);
+    v.position[2] = 0;
+    const int model = make_model({m}, {{centre_quad(0.05f, v), 0, solid_texture(0, 0, 0)}});
+    kaz_model_draw(model);
+    expect_rgb(centre_pixel(), 0.5, 0.5, 0.5);
 }
 
 TEST_P(EveryMaterialType, SpecularNeedsDampingAndReflectivity) {

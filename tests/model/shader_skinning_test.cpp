@@ -47,12 +47,35 @@ class SkinningTest : public DrawTest, public ::testing::WithParamInterface<int> 
     bool moved_right() { return !lit(256, 384) && lit(512, 384); }
 };
 
-TEST_P(SkinningTest, BoneTranslationMovesTheVertices) {
-    const int model = square_on_the_left({1, 0, 0, 0}, {255, 0, 0, 0});
-    std::vector<double> sample = identity_sample(2, model);
-    translate_bone(sample, 1, 0.5, 0, 0);
-    kaz_model_draw(model, sample);
-    EXPECT_TRUE(moved_right());
+// A vertex bound to `bones` with `weights`, drawn with a sample of `sampleBones` bones of which bone
+// `moved` is translated by dx along x.
+struct MoveCase {
+    const char* name;
+    std::array<int, 4> bones;
+    std::array<int, 4> weights;
+    int sampleBones;
+    int moved;
+    double dx;
+};
+
+TEST_P(SkinningTest, BoneTranslationsMoveTheVertices) {
+    const MoveCase cases[] = {
+        {"one bone", {1, 0, 0, 0}, {255, 0, 0, 0}, 2, 1, 0.5},
+        {"the last bone of sixty-four", {63, 0, 0, 0}, {255, 0, 0, 0}, 64, 63, 0.5},
+        // Half bone 1 (moved 1.0), half bone 2 (not moved): the blend moves by 0.5.
+        {"weights blend the bones", {1, 2, 0, 0}, {128, 128, 0, 0}, 3, 1, 1.0},
+        // Bone 64 lies past boneDQ; the vertex follows its other bone only.
+        {"bones beyond sixty-four are ignored", {64, 1, 0, 0}, {128, 128, 0, 0}, 2, 1, 0.5},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_frame();
+        const int model = square_on_the_left(c.bones, c.weights);
+        std::vector<double> sample = identity_sample(c.sampleBones, model);
+        translate_bone(sample, c.moved, c.dx, 0, 0);
+        kaz_model_draw(model, sample);
+        EXPECT_TRUE(moved_right());
+    }
 }
 
 TEST_P(SkinningTest, WithoutASampleTheVerticesStayAsStored) {
@@ -63,32 +86,6 @@ TEST_P(SkinningTest, WithoutASampleTheVerticesStayAsStored) {
     clear_frame();
     kaz_model_draw(model);
     EXPECT_TRUE(at_rest());
-}
-
-TEST_P(SkinningTest, TheLastBoneOfSixtyFour) {
-    const int model = square_on_the_left({63, 0, 0, 0}, {255, 0, 0, 0});
-    std::vector<double> sample = identity_sample(64, model);
-    translate_bone(sample, 63, 0.5, 0, 0);
-    kaz_model_draw(model, sample);
-    EXPECT_TRUE(moved_right());
-}
-
-TEST_P(SkinningTest, WeightsBlendTheBones) {
-    // Half bone 1 (moved 1.0), half bone 2 (not moved): the blend moves by 0.5.
-    const int model = square_on_the_left({1, 2, 0, 0}, {128, 128, 0, 0});
-    std::vector<double> sample = identity_sample(3, model);
-    translate_bone(sample, 1, 1.0, 0, 0);
-    kaz_model_draw(model, sample);
-    EXPECT_TRUE(moved_right());
-}
-
-TEST_P(SkinningTest, BonesBeyondSixtyFourAreIgnored) {
-    // Bone 64 lies past boneDQ; the vertex follows its other bone only.
-    const int model = square_on_the_left({64, 1, 0, 0}, {128, 128, 0, 0});
-    std::vector<double> sample = identity_sample(2, model);
-    translate_bone(sample, 1, 0.5, 0, 0);
-    kaz_model_draw(model, sample);
-    EXPECT_TRUE(moved_right());
 }
 
 TEST_P(SkinningTest, OnlyBonesBeyondSixtyFourLeaveTheVertexAsStored) {

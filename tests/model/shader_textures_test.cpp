@@ -101,8 +101,9 @@ TEST_F(TextureReadTest, ReflectionBlendsByItsFactorAndBrightness) {
     const int grey = solid_texture(153, 153, 153);
     const int white = solid_texture(255, 255, 255);
     // Factor 1: the reflection alone. 0.5: one mix weighted by the brightness 0.6. 0.25: by 0.3.
-    for (const BlendCase c :
-         {BlendCase{1, 0.6}, BlendCase{0.5, 0.76}, BlendCase{0.25, 0.88}, BlendCase{0, 1}}) {
+    // 0.75: the mix of 0.5, then half-way on to the reflection.
+    for (const BlendCase c : {BlendCase{1, 0.6}, BlendCase{0.75, 0.68}, BlendCase{0.5, 0.76},
+                              BlendCase{0.25, 0.88}, BlendCase{0, 1}}) {
         for (const int type : {4, 5}) {
             SCOPED_TRACE(testing::Message() << "type " << type << ", factor " << c.factor);
             clear_frame();

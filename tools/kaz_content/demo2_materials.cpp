@@ -33,7 +33,7 @@ double bricks_height(double u, double v) {
     return mortar * (0.85 + 0.15 * tile_noise(61, u, v, 16, 2));
 }
 
-struct SphereSpec {
+struct SphereParts {
     std::string file;
     kaz_test::FileMaterial material;
     kaz_test::FileTexture texture;
@@ -41,16 +41,16 @@ struct SphereSpec {
     std::string normalMap = "NomDefault";
 };
 
-ContentFile sphere_file(SphereSpec spec) {
+ContentFile sphere_file(SphereParts parts) {
     kaz_test::ModelFile m;
     const auto basic = material("Plinth", 0);
-    m.textures = {spec.texture, plinth_texture()};
-    for (auto& t : spec.extra) m.textures.push_back(t);
-    m.materials = {spec.material, basic};
+    m.textures = {parts.texture, plinth_texture()};
+    for (auto& t : parts.extra) m.textures.push_back(t);
+    m.materials = {parts.material, basic};
     Mesh ball;
     add_sphere(ball, translated({0, 0, 0}), kRadius, 24, 36, {{255, 255, 255, 255}, 2});
-    m.submodels = {submodel(ball, spec.material, spec.texture.name, spec.normalMap), plinth(basic)};
-    return {"Demo 2/" + spec.file, std::move(m)};
+    m.submodels = {submodel(ball, parts.material, parts.texture.name, parts.normalMap), plinth(basic)};
+    return {"Demo 2/" + parts.file, std::move(m)};
 }
 
 }  // namespace
