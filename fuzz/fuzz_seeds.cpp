@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/kaz_file_writer.h"
+#include "tools/model_writer/model_file_writer.h"
 
-using namespace kaz_test;
+using namespace kaz_writer;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -9,10 +9,11 @@
 #include "model/model_record.h"
 #include "runtime/report.h"
 #include "tests/collision/collision_fixture.h"
-#include "tests/support/kaz_file_writer.h"
 #include "tests/support/temp_dirs.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {
+using namespace kaz_writer;
 namespace {
 
 TEST(RegionTreeBuilderTest, HeaderAndTableLayout) {

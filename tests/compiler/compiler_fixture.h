@@ -17,10 +17,11 @@
 #include "runtime/gpu/headless.h"
 #include "runtime/gpu/texture.h"
 #include "runtime/report.h"
-#include "tests/support/kaz_file_writer.h"
 #include "tests/support/temp_dirs.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {
+using namespace kaz_writer;
 
 using Rgba = std::array<std::uint8_t, 4>;
 

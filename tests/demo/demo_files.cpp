@@ -4,9 +4,10 @@
 #include <filesystem>
 
 #include "collision/region_tree_builder.h"
-#include "tests/support/kaz_file_writer.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {
+using namespace kaz_writer;
 namespace {
 
 using Tri = std::array<double, 9>;

@@ -14,10 +14,11 @@
 #include "runtime/gpu/texture.h"
 #include "runtime/gpu/vertex.h"
 #include "runtime/report.h"
-#include "tests/support/kaz_file_writer.h"
 #include "tests/support/temp_dirs.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {
+using namespace kaz_writer;
 namespace {
 
 // The platform's live resources and the toolkit's live records.

@@ -8,9 +8,10 @@
 #include "runtime/gpu/state.h"
 #include "shaders/programs.h"
 #include "tests/model/draw_scene.h"
-#include "tests/support/kaz_file_writer.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {
+using namespace kaz_writer;
 namespace {
 
 class DrawStateTest : public DrawTest {
@@ -147,7 +148,7 @@ TEST_F(DrawStateTest, BasicDrawSubmitsEverySubmodelUnderTheCallersState) {
 TEST_F(DrawStateTest, LoadedModelDrawsWithItsEmbeddedTexture) {
     // A file's square facing the camera, textured and lit per vertex.
     ModelFile f;
-    f.textures = {kaz_test::solid_texture("Blue", 2, 2, {0, 0, 200, 255})};
+    f.textures = {kaz_writer::solid_texture("Blue", 2, 2, {0, 0, 200, 255})};
     f.materials = {{.name = "Lit", .type = 1}};
     std::vector<FileVertex> vertices;
     for (const Vertex& v : centre_quad(0.1f, facing_vertex(1))) {

@@ -13,10 +13,11 @@
 #include "runtime/files.h"
 #include "runtime/gpu/headless.h"
 #include "runtime/report.h"
-#include "tests/support/kaz_file_writer.h"
 #include "tests/support/temp_dirs.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {
+using namespace kaz_writer;
 
 class KazTest : public ::testing::Test {
   protected:

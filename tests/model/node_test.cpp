@@ -12,27 +12,27 @@
 #include "model/path.h"
 #include "model/path_sample.h"
 #include "runtime/report.h"
-#include "tests/support/kaz_file_writer.h"
 #include "tests/support/temp_dirs.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace {
 
-using kaz_test::FileFrame;
-using kaz_test::FileNode;
+using kaz_writer::FileFrame;
+using kaz_writer::FileNode;
 
 // A level whose nodes cover every light kind and every property type:
 //   node 0 "Sphere"  no light     number 2.5, text "red"
 //   node 1 "Light"   point light  closed path (0,0,0) (3,4,0) (3,4,12), number 7
 //   node 2 "Start"   directional  open path (0,0,0) (10,0,0), property of type 3, number -4
 //   node 3 (key 12, no name) cone light, no properties
-kaz_test::ModelFile level_file() {
-    kaz_test::ModelFile file;
+kaz_writer::ModelFile level_file() {
+    kaz_writer::ModelFile file;
     file.nodeTypes = {{"Sphere", "", 1}, {"Light", "", 2}, {"Start", "", 3}};
 
     FileNode sphere;
     sphere.type = 0;
     sphere.frame = FileFrame{{1, 2, 3}, {1, 0, 1}, {0, 0, 2}};
-    sphere.properties = {kaz_test::number_property(2.5f), kaz_test::text_property("red")};
+    sphere.properties = {kaz_writer::number_property(2.5f), kaz_writer::text_property("red")};
 
     FileNode light;
     light.type = 4;
@@ -40,18 +40,18 @@ kaz_test::ModelFile level_file() {
     light.hasLight = true;
     light.light = {0, 0, 10, 50, 1, 0.5f, 0.25f, 1};
     light.properties = {
-        kaz_test::path_property(1, {FileFrame{{0, 0, 0}}, FileFrame{{3, 4, 0}}, FileFrame{{3, 4, 12}}}),
-        kaz_test::number_property(7)};
+        kaz_writer::path_property(1, {FileFrame{{0, 0, 0}}, FileFrame{{3, 4, 0}}, FileFrame{{3, 4, 12}}}),
+        kaz_writer::number_property(7)};
 
     FileNode start;
     start.type = 8;
     start.frame = FileFrame{{-5, 0, 0}, {0, 0, 1}, {1, 0, 0}};
     start.hasLight = true;
     start.light = {0, 0, -1, 0, 1, 1, 1, 1};
-    kaz_test::FileProperty odd;
+    kaz_writer::FileProperty odd;
     odd.type = 3;
-    start.properties = {kaz_test::path_property(0, {FileFrame{{0, 0, 0}}, FileFrame{{10, 0, 0}}}, 2), odd,
-                        kaz_test::number_property(-4)};
+    start.properties = {kaz_writer::path_property(0, {FileFrame{{0, 0, 0}}, FileFrame{{10, 0, 0}}}, 2), odd,
+                        kaz_writer::number_property(-4)};
 
     FileNode cone;
     cone.type = 12;
@@ -75,9 +75,9 @@ class NodeTest : public ::testing::Test {
         KAZ_pathList.clear();
     }
 
-    int load(const kaz_test::ModelFile& file, const std::string& name) {
+    int load(const kaz_writer::ModelFile& file, const std::string& name) {
         const std::string path = dirs.working() + name;
-        EXPECT_TRUE(kaz_test::save_bytes(kaz_test::write_model_file(file).bytes, path));
+        EXPECT_TRUE(kaz_writer::save_bytes(kaz_writer::write_model_file(file).bytes, path));
         const int model = kaz_model_load(path);
         if (model >= 0) loaded.push_back(model);
         return model;
@@ -102,7 +102,7 @@ TEST_F(NodeTest, ListAndNumber) {
     EXPECT_EQ(list, &kaz_model_get(level)->nodeList);
     EXPECT_EQ(list->size(), 4u);
 
-    const int bare = load(kaz_test::ModelFile{}, "Bare.kaz");
+    const int bare = load(kaz_writer::ModelFile{}, "Bare.kaz");
     ASSERT_NE(kaz_node_get_list(bare), nullptr);
     EXPECT_TRUE(kaz_node_get_list(bare)->empty());
     EXPECT_EQ(kaz_node_get_number(bare), 0);

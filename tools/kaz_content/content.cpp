@@ -22,7 +22,7 @@ bool write_content(const std::string& folder, std::string& error) {
             error = "cannot make the folder " + path.parent_path().string() + ": " + ec.message();
             return false;
         }
-        if (!kaz_test::save_bytes(kaz_test::write_model_file(file.model).bytes, path.string())) {
+        if (!kaz_writer::save_bytes(kaz_writer::write_model_file(file.model).bytes, path.string())) {
             error = "cannot write " + path.string();
             return false;
         }

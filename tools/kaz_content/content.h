@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/kaz_file_writer.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_content {
 
 struct ContentFile {
     std::string path;  // relative to the data folder, e.g. "Demo 4/Dragon.kaz"
-    kaz_test::ModelFile model;
+    kaz_writer::ModelFile model;
 };
 
 // Each demo room's files.

@@ -6,7 +6,7 @@
 namespace kaz_content {
 
 std::vector<ContentFile> demo1_files() {
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     m.textures = {embedded("TreeBark", bark_image(128, 128)), embedded("TreeLeaves", leaves_image(128, 128)),
                   embedded("TreeGrass", grass_image(128, 128)),
                   embedded("TreeStone", stone_image(64, 64, 5))};

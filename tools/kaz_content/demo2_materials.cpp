@@ -12,14 +12,14 @@ namespace {
 
 constexpr double kRadius = 1.2;
 
-kaz_test::FileSubmodel plinth(const kaz_test::FileMaterial& basic) {
+kaz_writer::FileSubmodel plinth(const kaz_writer::FileMaterial& basic) {
     Mesh mesh;
     add_tube(mesh, translated({0, 0, -1.75}), 0.3, 0.9, 0.75, 24, true, {{255, 255, 255, 255}, 2});
     add_torus(mesh, translated({0, 0, -1.45}), 0.7, 0.06, 32, 6, {{255, 220, 120, 255}, 1});
     return submodel(mesh, basic, "PlinthChecker");
 }
 
-kaz_test::FileTexture plinth_texture() {
+kaz_writer::FileTexture plinth_texture() {
     return embedded("PlinthChecker", checker_image(64, 64, 8, {60, 60, 70, 255}, {200, 200, 210, 255}));
 }
 
@@ -35,14 +35,14 @@ double bricks_height(double u, double v) {
 
 struct SphereParts {
     std::string file;
-    kaz_test::FileMaterial material;
-    kaz_test::FileTexture texture;
-    std::vector<kaz_test::FileTexture> extra;  // normal map, reflection map
+    kaz_writer::FileMaterial material;
+    kaz_writer::FileTexture texture;
+    std::vector<kaz_writer::FileTexture> extra;  // normal map, reflection map
     std::string normalMap = "NomDefault";
 };
 
 ContentFile sphere_file(SphereParts parts) {
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     const auto basic = material("Plinth", 0);
     m.textures = {parts.texture, plinth_texture()};
     for (auto& t : parts.extra) m.textures.push_back(t);

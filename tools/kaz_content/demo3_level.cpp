@@ -13,13 +13,13 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-kaz_test::FileFrame frame_at(Vec3 p, Vec3 to = {1, 0, 0}) {
+kaz_writer::FileFrame frame_at(Vec3 p, Vec3 to = {1, 0, 0}) {
     return {{float(p.x), float(p.y), float(p.z)}, {float(to.x), float(to.y), float(to.z)}, {0, 0, 1}};
 }
 
 // A closed loop of n points on an ellipse at height z, each facing along the loop.
-std::vector<kaz_test::FileFrame> loop_points(Vec3 centre, double rx, double ry, int n, double wobble) {
-    std::vector<kaz_test::FileFrame> points;
+std::vector<kaz_writer::FileFrame> loop_points(Vec3 centre, double rx, double ry, int n, double wobble) {
+    std::vector<kaz_writer::FileFrame> points;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * kPi * i / n;
         const Vec3 p{centre.x + rx * std::cos(a), centre.y + ry * std::sin(a),
@@ -29,8 +29,8 @@ std::vector<kaz_test::FileFrame> loop_points(Vec3 centre, double rx, double ry, 
     return points;
 }
 
-kaz_test::FileNode node(int typeIndex, Vec3 p, std::vector<kaz_test::FileProperty> properties = {}) {
-    kaz_test::FileNode n;
+kaz_writer::FileNode node(int typeIndex, Vec3 p, std::vector<kaz_writer::FileProperty> properties = {}) {
+    kaz_writer::FileNode n;
     n.type = 4 * typeIndex;
     n.frame = frame_at(p);
     n.properties = std::move(properties);
@@ -45,7 +45,7 @@ double tile_height(double u, double v) {
 }
 
 ContentFile level() {
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     m.textures = {embedded("CourtyardTiles", paint_image(128, 128,
                                                          [](double u, double v) {
                                                              const double h = tile_height(u, v);
@@ -93,26 +93,26 @@ ContentFile level() {
     m.nodes = {node(0, {-4, -3, h}), node(1, {0, -4.5, h}), node(2, {4, -3, h}),
                node(3, {-4, 3, h}),  node(4, {0, 4.5, h}),  node(5, {4, 3, h})};
     m.nodes.push_back(
-        node(6, {0, 0, 2.5}, {kaz_test::path_property(1, loop_points({0, 0, 2.5}, 5.5, 5.5, 16, 0.5))}));
+        node(6, {0, 0, 2.5}, {kaz_writer::path_property(1, loop_points({0, 0, 2.5}, 5.5, 5.5, 16, 0.5))}));
     m.nodes.push_back(
-        node(6, {2, 0, 1.5}, {kaz_test::path_property(1, loop_points({0, 0, 1.5}, 2, 5.8, 12, 0.3))}));
-    std::vector<kaz_test::FileFrame> sweep;
+        node(6, {2, 0, 1.5}, {kaz_writer::path_property(1, loop_points({0, 0, 1.5}, 2, 5.8, 12, 0.3))}));
+    std::vector<kaz_writer::FileFrame> sweep;
     for (int i = 0; i <= 8; ++i) sweep.push_back(frame_at({-5.5 + 11.0 * i / 8, 0, 3 + std::sin(i * 0.8)}));
     m.nodes.push_back(
-        node(6, {-5.5, 0, 3}, {kaz_test::path_property(0, sweep), kaz_test::text_property("sweep")}));
+        node(6, {-5.5, 0, 3}, {kaz_writer::path_property(0, sweep), kaz_writer::text_property("sweep")}));
     // A lamp node carrying a light of its own, for code that takes a level's lights.
-    kaz_test::FileNode lamp = node(7, {0, 0, 1});
+    kaz_writer::FileNode lamp = node(7, {0, 0, 1});
     lamp.hasLight = true;
     lamp.light = {0, 0, 1, 4, 1, 0.85f, 0.6f, 1};
     m.nodes.push_back(lamp);
     m.nodes.push_back(
-        node(8, {0, 0, 0}, {kaz_test::text_property("Courtyard"), kaz_test::number_property(14)}));
+        node(8, {0, 0, 0}, {kaz_writer::text_property("Courtyard"), kaz_writer::number_property(14)}));
     m.ambient = {90, 90, 100};
     return {"Demo 3/PathDemo.kaz", std::move(m)};
 }
 
 ContentFile lamp() {
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     m.textures = {embedded("LampGlow", paint_image(32, 32, [](double, double v) {
                                return mix(Rgba{255, 255, 255, 255}, Rgba{255, 220, 140, 255}, v);
                            }))};

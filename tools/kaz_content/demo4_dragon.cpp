@@ -79,7 +79,7 @@ Mesh membrane(const std::vector<Vec3>& outline, Rgba colour) {
 
 std::vector<ContentFile> demo4_files() {
     const Skeleton sk = dragon_skeleton();
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     m.textures = {embedded("DragonScales",
                            paint_image(128, 128,
                                        [](double u, double v) {

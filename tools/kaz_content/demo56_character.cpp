@@ -125,9 +125,9 @@ PoseBuilder pose(const Skeleton& k, const Stance& s, double scale) {
 
 }  // namespace
 
-kaz_test::ModelFile character_model(double scale) {
+kaz_writer::ModelFile character_model(double scale) {
     const Skeleton k = character_skeleton(scale);
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     m.textures = {
         embedded("OrlaineCloth", noise_image(64, 64, 101, 8, {215, 215, 215, 255}, {255, 255, 255, 255}))};
     const auto body = material("Orlaine", 1, 30, 16, 3, 25);

@@ -46,7 +46,7 @@ void add_ramp(Mesh& mesh, Vec3 start, double length, double width, double height
 }
 
 ContentFile level() {
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     auto tileHeight = [](double u, double v) {
         const double x = u * 2, y = v * 2, fx = x - std::floor(x), fy = y - std::floor(y);
         return std::clamp(std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy)) * 20, 0.0, 1.0);
@@ -108,12 +108,12 @@ ContentFile level() {
     m.colRegions = collision.regions;
 
     m.nodeTypes = {{"Player", "", 0}, {"Light", "", 1}};
-    kaz_test::FileNode spawn;
+    kaz_writer::FileNode spawn;
     spawn.type = 0;
     spawn.frame = {{20, 30, 0}, {1, 0, 0}, {0, 0, 1}};  // off the floor grid's vertices
     m.nodes.push_back(spawn);
     auto light = [&](std::array<float, 3> p, std::array<float, 8> values) {
-        kaz_test::FileNode n;
+        kaz_writer::FileNode n;
         n.type = 4;
         n.frame = {p, {1, 0, 0}, {0, 0, 1}};
         n.hasLight = true;
@@ -132,7 +132,7 @@ ContentFile level() {
 ContentFile shadow_cone() {
     // Apex below: at the player's floor distance (0.4 of the cone's height when scaled by 20) its
     // radius, scaled by 13, is close to the player's 8.
-    kaz_test::ModelFile m;
+    kaz_writer::ModelFile m;
     const auto flat = material("Shadow", 0);
     m.materials = {flat};
     Mesh cone;

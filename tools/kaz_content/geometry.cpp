@@ -220,8 +220,8 @@ void add_grid(Mesh& mesh, double x0, double y0, double x1, double y1, double z, 
         for (int j = 0; j < ny; ++j) mesh.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
 }
 
-kaz_test::Bytes encode(const Mesh& mesh, int materialType) {
-    std::vector<kaz_test::FileVertex> out;
+kaz_writer::Bytes encode(const Mesh& mesh, int materialType) {
+    std::vector<kaz_writer::FileVertex> out;
     out.reserve(mesh.vertices.size());
     for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
         const Vertex* tri[3] = {&mesh.vertices[i], &mesh.vertices[i + 1], &mesh.vertices[i + 2]};
@@ -239,7 +239,7 @@ kaz_test::Bytes encode(const Mesh& mesh, int materialType) {
         const int order[3] = {0, kReverseWinding ? 2 : 1, kReverseWinding ? 1 : 2};
         for (int k : order) {
             const Vertex& v = *tri[k];
-            kaz_test::FileVertex fv;
+            kaz_writer::FileVertex fv;
             fv.position = {float(v.position.x), float(v.position.y), float(v.position.z)};
             fv.normal = {float(v.normal.x), float(v.normal.y), float(v.normal.z)};
             fv.uv = {float(v.u), float(v.v)};
@@ -260,7 +260,7 @@ kaz_test::Bytes encode(const Mesh& mesh, int materialType) {
             out.push_back(fv);
         }
     }
-    return kaz_test::vertex_bytes(out);
+    return kaz_writer::vertex_bytes(out);
 }
 
 }  // namespace kaz_content

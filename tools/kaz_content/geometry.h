@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/support/kaz_file_writer.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_content {
 
@@ -106,6 +106,6 @@ void add_grid(Mesh& mesh, double x0, double y0, double x1, double y1, double z, 
 // The vertex bytes for a material type: the first colour attribute holds the vertex colour (types
 // 0, 1, 4), the tangent with the bitangent's sign (types 2, 5, from the texture coordinates) or the
 // face normal (type 3).
-kaz_test::Bytes encode(const Mesh& mesh, int materialType);
+kaz_writer::Bytes encode(const Mesh& mesh, int materialType);
 
 }  // namespace kaz_content

@@ -2,9 +2,9 @@
 
 namespace kaz_content {
 
-kaz_test::FileMaterial material(std::string name, int type, int reflectivity, int damping, int rimPower,
-                                int rimFactor, int celSteps) {
-    kaz_test::FileMaterial m;
+kaz_writer::FileMaterial material(std::string name, int type, int reflectivity, int damping, int rimPower,
+                                  int rimFactor, int celSteps) {
+    kaz_writer::FileMaterial m;
     m.name = std::move(name);
     m.type = type;
     m.reflectivity = static_cast<std::uint8_t>(reflectivity);
@@ -15,9 +15,9 @@ kaz_test::FileMaterial material(std::string name, int type, int reflectivity, in
     return m;
 }
 
-kaz_test::FileSubmodel submodel(const Mesh& mesh, const kaz_test::FileMaterial& material, std::string texture,
-                                std::string normalMap) {
-    kaz_test::FileSubmodel s;
+kaz_writer::FileSubmodel submodel(const Mesh& mesh, const kaz_writer::FileMaterial& material,
+                                  std::string texture, std::string normalMap) {
+    kaz_writer::FileSubmodel s;
     s.vertices = encode(mesh, material.type);
     s.material = material.name;
     s.texture = std::move(texture);

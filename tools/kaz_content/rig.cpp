@@ -13,10 +13,10 @@ int Skeleton::add(Vec3 joint, int parent) {
     return size() - 1;
 }
 
-std::vector<kaz_test::FileBone> Skeleton::file_bones() const {
-    std::vector<kaz_test::FileBone> out;
+std::vector<kaz_writer::FileBone> Skeleton::file_bones() const {
+    std::vector<kaz_writer::FileBone> out;
     for (const Vec3& j : joints_) {
-        kaz_test::FileBone b;
+        kaz_writer::FileBone b;
         const kaz::RealArray dq = kaz_dualquat_create(0, 0, 0, 1, j.x, j.y, j.z);
         for (int k = 0; k < 8; ++k) b.dq[k] = static_cast<float>(dq[k]);
         b.parent = parents_[out.size()];
@@ -32,9 +32,9 @@ void Skeleton::bind(Mesh& mesh, int bone) {
     });
 }
 
-kaz_test::FileKeyframe Skeleton::keyframe(double time, const std::vector<kaz::RealArray>& rotations,
-                                          Vec3 rootOffset) const {
-    kaz_test::FileKeyframe key;
+kaz_writer::FileKeyframe Skeleton::keyframe(double time, const std::vector<kaz::RealArray>& rotations,
+                                            Vec3 rootOffset) const {
+    kaz_writer::FileKeyframe key;
     key.time = static_cast<float>(time);
     for (int b = 0; b < size(); ++b) {
         // Local value: the bind offset from the parent's joint (the root: its own), after the turn.
@@ -61,9 +61,9 @@ PoseBuilder& PoseBuilder::offset(Vec3 o) {
     return *this;
 }
 
-kaz_test::FileAnimation animation(const Skeleton& skeleton, std::string name,
-                                  const std::vector<std::pair<double, PoseBuilder>>& keys) {
-    kaz_test::FileAnimation a;
+kaz_writer::FileAnimation animation(const Skeleton& skeleton, std::string name,
+                                    const std::vector<std::pair<double, PoseBuilder>>& keys) {
+    kaz_writer::FileAnimation a;
     a.name = std::move(name);
     for (const auto& [time, pose] : keys)
         a.keyframes.push_back(skeleton.keyframe(time, pose.rotations, pose.rootOffset));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "math/real_array.h"
-#include "tests/support/kaz_file_writer.h"
 #include "tools/kaz_content/geometry.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_content {
 
@@ -16,14 +16,14 @@ class Skeleton {
     // Adds a bone whose joint is at `joint`; parent -1 for the root (stored as 0). Returns its index.
     int add(Vec3 joint, int parent);
     int size() const { return static_cast<int>(joints_.size()); }
-    std::vector<kaz_test::FileBone> file_bones() const;
+    std::vector<kaz_writer::FileBone> file_bones() const;
     // Every vertex of the mesh fully weighted to the bone.
     static void bind(Mesh& mesh, int bone);
 
     // One keyframe's local values: bone b turned by rotations[b] (a quat) about its joint; the root
     // also moved by `rootOffset`.
-    kaz_test::FileKeyframe keyframe(double time, const std::vector<kaz::RealArray>& rotations,
-                                    Vec3 rootOffset) const;
+    kaz_writer::FileKeyframe keyframe(double time, const std::vector<kaz::RealArray>& rotations,
+                                      Vec3 rootOffset) const;
 
   private:
     std::vector<Vec3> joints_;
@@ -41,7 +41,7 @@ struct PoseBuilder {
     PoseBuilder& offset(Vec3 o);
 };
 
-kaz_test::FileAnimation animation(const Skeleton& skeleton, std::string name,
-                                  const std::vector<std::pair<double, PoseBuilder>>& keys);
+kaz_writer::FileAnimation animation(const Skeleton& skeleton, std::string name,
+                                    const std::vector<std::pair<double, PoseBuilder>>& keys);
 
 }  // namespace kaz_content

@@ -178,8 +178,8 @@ Image normal_map_from_height(int w, int h, double strength,
     return img;
 }
 
-kaz_test::FileTexture embedded(std::string name, const Image& image, int flag) {
-    kaz_test::FileTexture t;
+kaz_writer::FileTexture embedded(std::string name, const Image& image, int flag) {
+    kaz_writer::FileTexture t;
     t.name = std::move(name);
     t.width = image.width;
     t.height = image.height;

@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/kaz_file_writer.h"
 #include "tools/kaz_content/geometry.h"
+#include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_content {
 
 struct Image {
     int width = 0, height = 0;
-    kaz_test::Bytes pixels;  // RGBA
+    kaz_writer::Bytes pixels;  // RGBA
 
     Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 255) {}
     void set(int x, int y, Rgba c);
@@ -47,6 +47,6 @@ Image panorama_image(int w, int h);
 Image normal_map_from_height(int w, int h, double strength,
                              const std::function<double(double u, double v)>& height);
 
-kaz_test::FileTexture embedded(std::string name, const Image& image, int flag = 0);
+kaz_writer::FileTexture embedded(std::string name, const Image& image, int flag = 0);
 
 }  // namespace kaz_content

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kaz_test {
+namespace kaz_writer {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -158,4 +158,4 @@ void poke_u32(Bytes& bytes, std::size_t at, std::uint32_t value);
 // path), collision blocks, a three-bone rig, two animations and an extra entry.
 ModelFile full_model_file();
 
-}  // namespace kaz_test
+}  // namespace kaz_writer

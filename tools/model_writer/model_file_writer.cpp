@@ -1,9 +1,9 @@
-#include "tests/support/kaz_file_writer.h"
+#include "tools/model_writer/model_file_writer.h"
 
 #include <bit>
 #include <fstream>
 
-namespace kaz_test {
+namespace kaz_writer {
 
 namespace {
 
@@ -306,4 +306,4 @@ ModelFile full_model_file() {
     return m;
 }
 
-}  // namespace kaz_test
+}  // namespace kaz_writer
