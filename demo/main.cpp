@@ -1,6 +1,6 @@
 // The demonstration game.
 //
-//   kaz_demo [--data DIR]                      plays in a window
+//   kaz_demo [--data DIR] [--frames N]         plays in a window (until closed, or for N frames)
 //   kaz_demo --headless --frames N [--data DIR] [--screenshot-dir DIR] [--shot F,F,...]
 //            [--input "FRAME:KEY,..."]         runs N frames on the virtual clock, saving PNGs
 //
@@ -25,13 +25,14 @@ namespace {
 struct Options {
     bool headless = false;
     int frames = 300;
+    bool framesGiven = false;
     std::string data = KAZ_DEMO_DATA_DIR;
     rt::HeadlessOptions run{};
 };
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
-                 "kaz_demo: %s\nusage: kaz_demo [--data DIR] [--headless --frames N [--screenshot-dir DIR] "
+                 "kaz_demo: %s\nusage: kaz_demo [--data DIR] [--frames N] [--headless [--screenshot-dir DIR] "
                  "[--shot F,F,...] [--input \"FRAME:KEY,...\"]]\n",
                  why.c_str());
     return 2;
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || std::atoi(v) < 0) return usage("--frames needs a count");
             options.frames = std::atoi(v);
+            options.framesGiven = true;
         } else if (arg == "--data") {
             const char* v = value();
             if (!v) return usage("--data needs a folder");
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kaz_demo: the game could not start (no display or GPU context)\n");
             return 1;
         }
-        game.run(options.headless ? options.frames : -1);
+        game.run(options.headless || options.framesGiven ? options.frames : -1);
         game.end();
     } catch (const rt::FatalError& error) {
         std::fprintf(stderr, "kaz_demo: %s\n", error.what());
