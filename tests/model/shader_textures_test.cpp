@@ -8,6 +8,7 @@
 #include "model/light.h"
 #include "model/texture_registry.h"
 #include "runtime/gpu/texture.h"
+#include "runtime/matrices.h"
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {
@@ -89,6 +90,40 @@ TEST_F(TextureReadTest, EquirectangularMapThroughItsRectangle) {
     clear_frame();
     m.reflectionMap = page(kWhite, kBlack, kRightHalf);
     expect_rgb(draw(m, v, solid_texture(255, 0, 0)), 0, 0, 0);
+}
+
+TEST_F(TextureReadTest, EquirectangularMapRunsFromTheSkyAtTheTopRowDown) {
+    // The view reflected straight back along -z has d.z = -1: v = 1, the map's bottom row. A map
+    // whose top row is white and bottom row black therefore reflects black here; turning the
+    // normal so the reflection points up (+z is "up" to the map) would read the white top row.
+    const std::uint8_t rows[] = {255, 255, 255, 255, 0, 0, 0, 255};
+    const int topWhite = kaz_texture_add(rt::sprite_create_from_rgba(1, 2, rows), "top white", 0);
+    MaterialRow m = material_of_type(5);
+    m.reflectionFactor = 1;
+    m.reflectionMap = topWhite;
+    expect_rgb(draw(m, facing_vertex(5), solid_texture(255, 0, 0)), 0, 0, 0);
+}
+
+TEST_F(TextureReadTest, FloorSeenByTheCameraScriptsReflectsTheTopRow) {
+    // A floor at z = 0 seen from above with the toolkit's camera conventions (z up, negated fov and
+    // aspect) reflects the view upward, into the map's top half: the sky of a panorama.
+    const std::uint8_t rows[] = {255, 255, 255, 255, 0, 0, 0, 255};
+    MaterialRow m = material_of_type(5);
+    m.reflectionFactor = 1;
+    m.reflectionMap = kaz_texture_add(rt::sprite_create_from_rgba(1, 2, rows), "top white", 0);
+    Vertex v = facing_vertex(5);
+    v.normal = {0, 0, 1};
+    auto at = [&](float x, float y) {
+        Vertex c = v;
+        c.position = {x, y, 0};
+        return c;
+    };
+    const std::vector<Vertex> floor = {at(-3, -3), at(3, -3), at(3, 3), at(-3, -3), at(3, 3), at(-3, 3)};
+    const int model = make_model({m}, {{floor, 0, solid_texture(255, 0, 0)}});
+    rt::matrix_set(rt::matrix_view, rt::matrix_build_lookat(8, 0, 3, 0, 0, 0, 0, 0, 1));
+    rt::matrix_set(rt::matrix_projection, rt::matrix_build_projection_perspective_fov(-60, -4.0 / 3, 1, 100));
+    kaz_model_draw(model);
+    expect_rgb(centre_pixel(), 1, 1, 1);
 }
 
 struct BlendCase {

@@ -142,7 +142,7 @@ Image spheremap_image(int w, int h) {
 
 Image panorama_image(int w, int h) {
     return paint_image(w, h, [](double u, double v) {
-        const double elevation = v - 0.5;  // as the reflection reads it: +0.5 up, -0.5 down
+        const double elevation = 0.5 - v;  // the reflection reads up (+z) at v = 0, the top row
         if (elevation < 0) {
             const bool check = (static_cast<int>(u * 32) + static_cast<int>(v * 16)) % 2;
             return mix(check ? Rgba{90, 80, 60, 255} : Rgba{150, 140, 110, 255}, Rgba{60, 60, 70, 255},
