@@ -2,6 +2,8 @@
 // the generator is repeatable and writes only into its folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,7 @@
 #include "runtime/report.h"
 #include "tests/support/temp_dirs.h"
 #include "tools/kaz_content/content.h"
+#include "tools/kaz_content/textures.h"
 
 namespace {
 
@@ -146,6 +149,52 @@ TEST_F(ContentTest, PlatformerLevelHasSpawnLightsAndAFloorToStandOn) {
     const kaz::RealArray pushed = kaz_collision_avoid(level, 10, 10, 5, 8, 0, 0, 1);
     EXPECT_NEAR(pushed[2], 8, 1e-3);
     kaz_model_destroy(level);
+}
+
+// The chase camera sits 20 above the player's centre (28 over the floor) and 40 behind it, so with
+// the player backed against the border it is beyond it: anything drawn there must stay below it,
+// while the collision keeps the player in even at the top of a jump.
+TEST_F(ContentTest, PlatformerBorderIsDrawnBelowTheCameraButCollidesHigh) {
+    constexpr double kCameraHeight = 28, kBorder = 790;
+    for (const kaz_content::ContentFile& f : kaz_content::demo6_files()) {
+        if (f.path != "Demo 6/LevelModel.kaz") continue;
+        for (const kaz_writer::FileSubmodel& sub : f.model.submodels) {
+            constexpr std::size_t kStride = 44;
+            for (std::size_t at = 0; at + kStride <= sub.vertices.size(); at += kStride) {
+                float p[3];
+                std::memcpy(p, sub.vertices.data() + at, sizeof p);
+                if (std::abs(p[0]) > kBorder || std::abs(p[1]) > kBorder) {
+                    EXPECT_LT(p[2], kCameraHeight) << sub.texture << " at " << p[0] << ", " << p[1];
+                }
+            }
+        }
+    }
+    const int level = kaz_model_load(data("Demo 6/LevelModel.kaz"));
+    struct Case {
+        double x0, y0, x1, y1, z;
+    };
+    const Case outward[] = {
+        {700, 0, 900, 0, 300}, {-700, 0, -900, 0, 300}, {0, 700, 0, 900, 30}, {0, -700, 0, -900, 600}};
+    for (const Case& c : outward) {
+        const kaz::RealArray hit = kaz_collision_cast_ray(level, c.x0, c.y0, c.z, c.x1, c.y1, c.z);
+        EXPECT_NEAR(std::max(std::abs(hit[0]), std::abs(hit[1])), 800, 1e-3) << c.x1 << ", " << c.y1;
+    }
+    kaz_model_destroy(level);
+}
+
+// Past the rim of the mirror-ball picture the colours go on as at the rim: the sphere's silhouette
+// reads texels just outside the disc, which showed as dark specks along it.
+TEST(ContentTextures, SphereMapContinuesItsRimOutwards) {
+    const kaz_content::Image map = kaz_content::spheremap_image(128, 128);
+    // Each corner, outside the disc, against the texel just inside the rim toward it (radius 0.96).
+    struct Case {
+        int cornerX, cornerY, rimX, rimY;
+    };
+    const Case cases[] = {{127, 127, 107, 107}, {0, 0, 20, 20}, {127, 0, 107, 20}, {0, 127, 20, 107}};
+    for (const Case& c : cases) {
+        const kaz_content::Rgba corner = map.get(c.cornerX, c.cornerY), rim = map.get(c.rimX, c.rimY);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], rim[k], 12) << c.cornerX << ", " << c.cornerY;
+    }
 }
 
 TEST(ContentGenerator, IsRepeatableAndWritesOnlyIntoItsFolder) {

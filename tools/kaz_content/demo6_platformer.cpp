@@ -15,6 +15,10 @@ namespace kaz_content {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// Half heights of the drawn border kerb (below the chase camera's height over the floor, 28) and of
+// the collision-only barrier above it (higher than any jump from the highest floating step).
+constexpr double kKerbHalfHeight = 2.5;
+constexpr double kBarrierHalfHeight = 400;
 
 Vec3 X() {
     return {1, 0, 0};
@@ -62,14 +66,19 @@ ContentFile level() {
     const auto stone = material("Stone", 1, 30, 12, 2, 20);
     m.materials = {grass, blocks, stone};
 
-    Mesh floor, solid, walls;
+    Mesh floor, solid, walls, barrier;
     add_grid(floor, -800, -800, 800, 800, 0, 32, 32, {{255, 255, 255, 255}, 1.0 / 96});
     const Paint block{{255, 255, 255, 255}, 1.0 / 64}, rock{{255, 255, 255, 255}, 1.0 / 48};
-    // Border walls.
-    add_box(walls, translated({0, 820, 40}), {840, 20, 40}, rock);
-    add_box(walls, translated({0, -820, 40}), {840, 20, 40}, rock);
-    add_box(walls, translated({820, 0, 40}), {20, 800, 40}, rock);
-    add_box(walls, translated({-820, 0, 40}), {20, 800, 40}, rock);
+    // Border: a low kerb that is drawn, and a tall barrier that only collides. The chase camera
+    // sits 40 behind and 20 above the player, so with the player backed against the border it is
+    // beyond it: a drawn wall taller than the camera would fill the view from behind.
+    for (const double h : {kKerbHalfHeight, kBarrierHalfHeight}) {
+        Mesh& into = h == kKerbHalfHeight ? walls : barrier;
+        add_box(into, translated({0, 820, h}), {840, 20, h}, rock);
+        add_box(into, translated({0, -820, h}), {840, 20, h}, rock);
+        add_box(into, translated({820, 0, h}), {20, 800, h}, rock);
+        add_box(into, translated({-820, 0, h}), {20, 800, h}, rock);
+    }
     // Stairs of 12-unit steps up to a platform 72 high.
     for (int i = 0; i < 6; ++i) {
         const double top = 12.0 * (i + 1);
@@ -97,7 +106,7 @@ ContentFile level() {
                    submodel(walls, stone, "LevelStone")};
 
     std::vector<std::array<double, 9>> triangles = floor.triangles();
-    for (const Mesh* mesh : {&solid, &walls})
+    for (const Mesh* mesh : {&solid, &walls, &barrier})
         for (const auto& t : mesh->triangles()) triangles.push_back(t);
     RegionTreeParams params;
     params.maxDepth = 6;

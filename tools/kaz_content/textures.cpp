@@ -130,8 +130,10 @@ Image skin_image(int w, int h, Rgba base) {
 
 Image spheremap_image(int w, int h) {
     return paint_image(w, h, [](double u, double v) {
-        const double x = u * 2 - 1, y = v * 2 - 1, r2 = x * x + y * y;
-        if (r2 > 1) return Rgba{40, 40, 48, 255};
+        double x = u * 2 - 1, y = v * 2 - 1;
+        // Outside the disc the rim's colours go on outwards: the reflection reads texels just past
+        // the rim at the sphere's silhouette, and filtering blends in their neighbours.
+        if (const double r = std::sqrt(x * x + y * y); r > 1) x /= r, y /= r;
         const Rgba sky = mix(Rgba{250, 250, 255, 255}, Rgba{70, 130, 220, 255}, 1 + y);
         const Rgba ground = mix(Rgba{120, 96, 64, 255}, Rgba{40, 32, 24, 255}, y);
         Rgba c = y < 0 ? sky : ground;
