@@ -1,38 +1,39 @@
 #include "collision/avoid_slope.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "collision/collision_forms.h"
+#include "collision/share_queue.h"
 #include "collision/triangle_nearest_point.h"
 #include "runtime/numeric.h"
 
 namespace {
 
-// The runtime's priority queue, as far as the order of equal priorities goes: the maximum is found by
-// a scan from the first stored value that replaces its best only for a priority higher by more than
-// 1e-8, and a removal moves the last stored value into the freed place.
-class ShareQueue {
+// The triangles already queued from the leaf. A sound tree lists a triangle once a leaf; a damaged one
+// that repeats a touching triangle would otherwise queue and push against it once per copy.
+class QueuedTriangles {
   public:
-    void add(int value, double priority) { entries_.push_back({value, priority}); }
-    bool empty() const { return entries_.empty(); }
-    int delete_max() {
-        std::size_t best = 0;
-        for (std::size_t i = 1; i < entries_.size(); ++i) {
-            if (entries_[i].priority - entries_[best].priority > 1e-8) best = i;
+    // False when the triangle was queued before.
+    bool insert(std::int64_t number) {
+        if (set_.empty()) {
+            if (std::find(small_.begin(), small_.end(), number) != small_.end()) return false;
+            if (small_.size() < kSmall) {
+                small_.push_back(number);
+                return true;
+            }
+            set_.insert(small_.begin(), small_.end());
         }
-        const int value = entries_[best].value;
-        entries_[best] = entries_.back();
-        entries_.pop_back();
-        return value;
+        return set_.insert(number).second;
     }
 
   private:
-    struct Entry {
-        int value;
-        double priority;
-    };
-    std::vector<Entry> entries_;
+    // A few contacts is the usual case, checked without hashing.
+    static constexpr std::size_t kSmall = 16;
+    std::vector<std::int64_t> small_;
+    std::unordered_set<std::int64_t> set_;
 };
 
 struct Contact {
@@ -59,7 +60,7 @@ kaz::RealArray avoid_slope(const Form& form, double x, double y, double z, doubl
     const double up[3] = {xup, yup, zup};
     double normal[3] = {0, 0, 1};
     double collided = 0;
-    ShareQueue queue;
+    kaz_collision::ShareQueue queue;
     const std::array<double, 3> o = form.origin();
     double p[3] = {x - o[0], y - o[1], z - o[2]};
     const std::vector<double> region = form.region(p[0], p[1], p[2]);
@@ -67,8 +68,11 @@ kaz::RealArray avoid_slope(const Form& form, double x, double y, double z, doubl
 
     kaz::RealArray tri;
     Contact hit;
+    QueuedTriangles queued;
     for (int i = 0; i < n; ++i) {
-        if (form.triangle(region[static_cast<std::size_t>(i)], tri) && contact(p, tri, radius, up, hit)) {
+        const double number = region[static_cast<std::size_t>(i)];
+        if (form.triangle(number, tri) && contact(p, tri, radius, up, hit) &&
+            queued.insert(*kaz_collision::to_index(number))) {
             queue.add(i, hit.share);
         }
     }

@@ -12,7 +12,8 @@
 // per axis from the plain push toward that by (s - slopeMin) / (slopeMax - slopeMin) when
 // slopeMin < s <= slopeMax, plain otherwise. A share of 0 or less always gives the plain push (so a
 // negative bound never divides by a zero or negative share). The first contact of pass 2 gives the
-// normal (its dir).
+// normal (its dir). A triangle that a damaged leaf lists more than once is queued once, at its first
+// listing, as a sound leaf lists it.
 // Returns [x', y', z', nx, ny, nz, collided]; the normal is [0, 0, 1] when nothing was touched.
 // Uses the unpacked form when the model has one and kaz__collision_avoid_slope_buffer otherwise.
 // A model without collision data (or an id naming no model) gives the start centre, [0, 0, 1] and 0.

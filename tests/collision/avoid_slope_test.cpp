@@ -125,5 +125,26 @@ TEST(AvoidSlopeTest, EqualSharesComeOutInQueueOrder) {
     EXPECT_NEAR(r[2], 8, 1e-12) << "pushed once";
 }
 
+// A damaged leaf: the same touching triangle listed many times (a sound tree lists it once).
+CollisionModel repeated_leaf_model(const std::vector<Triangle12>& tris, const std::vector<int>& numbers) {
+    std::vector<double> body = {static_cast<double>(numbers.size())};
+    for (const int number : numbers) body.push_back(number);
+    return CollisionModel(triangle_records(tris),
+                          float_bytes(tree(-8, {0, 0, 0}, 64, static_cast<double>(tris.size()), body)));
+}
+
+TEST(AvoidSlopeTest, ATriangleListedManyTimesActsAsListedOnce) {
+    // Large enough that a queue scanning all its entries per removal would take many seconds.
+    constexpr int kCopies = 200000;
+    std::vector<int> repeated(kCopies, 1);
+    repeated.insert(repeated.begin() + kCopies / 2, 0);
+    const CollisionModel once = repeated_leaf_model({kWall, kFloor}, {1, 0});
+    const CollisionModel many = repeated_leaf_model({kWall, kFloor}, repeated);
+    for (const std::array<double, 3> centre : {std::array<double, 3>{1.5, 0, 5}, {4, 0, 3}}) {
+        const std::string what = "centre " + std::to_string(centre[0]);
+        EXPECT_EQ(slope(many, what + " repeated", centre, 8), slope(once, what + " once", centre, 8));
+    }
+}
+
 }  // namespace
 }  // namespace kaz_test
