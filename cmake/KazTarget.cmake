@@ -25,7 +25,7 @@ endfunction()
 function(kaz_add_bench name)
     cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
-    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    target_link_libraries(${name} PRIVATE ${B_LIBS} kaz_bench_support)
     kaz_set_options(${name})
 endfunction()
 

@@ -1,6 +1,7 @@
 // The math on the skinning and drawing paths: run by hand, never by the tests.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/instruction_zones.h"
 #include "math/dualquat.h"
 #include "math/matrix.h"
 #include "math/vector.h"
@@ -46,6 +47,18 @@ void BM_MatrixFromDualquat(benchmark::State& state) {
 }
 BENCHMARK(BM_MatrixFromDualquat);
 
+void instruction_zones() {
+    kaz::RealArray q = kA;
+    kaz::bench::count_instructions("dualquat multiply", 10000, [&](long) {
+        q = kaz_dualquat_multiply(q, kB);
+        benchmark::DoNotOptimize(q);
+    });
+    kaz::bench::count_instructions("dualquat normalize", 10000, [&](long) {
+        benchmark::DoNotOptimize(q);
+        benchmark::DoNotOptimize(kaz_dualquat_normalize(q));
+    });
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+KAZ_BENCHMARK_MAIN(instruction_zones)

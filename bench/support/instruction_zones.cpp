@@ -1,0 +1,26 @@
+#include "bench/support/instruction_zones.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+std::string& kaz::bench::zone_filter() {
+    static std::string filter;
+    return filter;
+}
+
+int kaz::bench::benchmark_main(int argc, char** argv, void (*zones)()) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--instructions") == 0 || std::strncmp(arg, "--instructions=", 15) == 0) {
+            zone_filter() = arg[14] == '=' ? arg + 15 : "";
+            zones();
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
