@@ -9,7 +9,10 @@ endfunction()
 
 function(kaz_add_library name)
     add_library(${name} STATIC ${ARGN})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    # Headers are included from the repository root ("runtime/numeric.h"); the package sets its own
+    # folder for installed ones. Users of the headers need C++20 (std::span, <numbers>).
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_compile_features(${name} PUBLIC cxx_std_20)
     kaz_set_options(${name})
 endfunction()
 
