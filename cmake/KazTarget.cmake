@@ -16,13 +16,21 @@ function(kaz_add_library name)
     kaz_set_options(${name})
 endfunction()
 
-# A GoogleTest executable registered with CTest.
+# A GoogleTest executable registered with CTest as one test: its tests run in one process, where those
+# that draw share the process's headless context and their fixtures reset its state before each test
+# (opening a context costs more than most tests). PROCESS_PER_TEST registers each TEST as a CTest test
+# of its own instead: for tests that open and close contexts themselves, and where a process is cheap.
 function(kaz_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "PROCESS_PER_TEST" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     kaz_set_options(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    if(T_PROCESS_PER_TEST)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS ${name})
+    endif()
 endfunction()
 
 function(kaz_add_bench name)
