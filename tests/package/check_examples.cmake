@@ -37,11 +37,10 @@ foreach(example draw_model animation_blend cast_segment)
     run("building examples/${example}" COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/${example} -j 2)
 endforeach()
 
-# With no arguments each program takes its model from the installed samples.
-set(picture ${WORK_DIR}/model.png)
-run("draw_model" COMMAND ${WORK_DIR}/draw_model/draw_model "${prefix}/share/kaz/samples/Demo 4/Dragon.kaz" ${picture}
-    EXPECT "drew .* into ")
-run("the picture is not blank" COMMAND ${PNG_CHECK} ${picture})
+# With no arguments each program takes its model from the installed samples (draw_model writes
+# model.png into the working directory).
+run("draw_model" COMMAND ${WORK_DIR}/draw_model/draw_model EXPECT "drew .*/share/kaz/samples/Demo 4/Dragon.kaz into ")
+run("the picture is not blank" COMMAND ${PNG_CHECK} ${WORK_DIR}/model.png)
 run("animation_blend" COMMAND ${WORK_DIR}/animation_blend/animation_blend EXPECT "blended [1-9][0-9]* bones")
 run("cast_segment" COMMAND ${WORK_DIR}/cast_segment/cast_segment EXPECT "hit at \\(450, -320, 72\\)")
 
