@@ -34,6 +34,10 @@ void kaz__split_free_rect(std::vector<FreeRect>& freeRects, int index, double w,
 double kaz__grown_page_size(double pageSize, bool fine);
 
 // Packs the queue (which is left unchanged). Sets depth write and test off, no culling and the blend
-// mode (one, zero), and leaves them so. A new page above maxPageSize, or a sprite that fits on no
-// page, raises the fatal show_error. The queue must not be empty.
+// mode (one, zero), and leaves them so. The queue must not be empty.
+// A page that can grow no further ends with "\tTexpage<N> is full, starting new texpage"; then a new
+// page larger than maxPageSize raises the fatal show_error naming that page's size (the key of the
+// largest sprite left, rounded up to a power of two unless the growth is fine). A sprite that fits
+// on no page, which would make every new page start over as the one that took nothing, raises the
+// fatal show_error naming the sprite's size instead.
 PackedPages kaz__pack_pages(const SpriteQueue& queue, double maxPageSize, double finePageGrowth);

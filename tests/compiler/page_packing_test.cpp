@@ -162,10 +162,76 @@ TEST_F(PackPagesTest, ANewPageAboveTheLimitEndsTheProgram) {
     EXPECT_EQ(rt::surface_target_depth(), 0);
 }
 
-TEST_F(PackPagesTest, ASpriteTooWideForAnyPageEndsTheProgramInsteadOfLooping) {
-    add(2000, 10);  // key 1005, page 1024, which can never hold 2000 pixels
-    EXPECT_THROW(packed = kaz__pack_pages(queue, 1024, 0), rt::FatalError);
-    EXPECT_TRUE(log.contains(rt::LogKind::fatal, "2000x10"));
+// What a pack that cannot finish reports, in order: the growth and full-page messages, then the
+// fatal text. A new page above the limit names its own size (the largest key left, a power of two
+// unless the growth is fine); a sprite that no page can hold, where every new page would start over
+// as the one that took nothing, names the sprite's size.
+TEST_F(PackPagesTest, APackThatCannotFinishReportsThePageThenTheFatalError) {
+    struct Case {
+        std::vector<std::array<int, 2>> sprites;
+        double maxPageSize, fine;
+        std::vector<std::string> debug;
+        std::string fatal;
+    };
+    const std::string tooLarge = "Trying to compile a texture (";
+    const std::string limit = ") that is larger than the maximal texpage size (";
+    const Case cases[] = {
+        // Key 1000 fills page 0 at the limit; the next page is the power of two above it.
+        {{{1100, 900}},
+         1000,
+         0,
+         {"\tTexpage0 is full, starting new texpage"},
+         tooLarge + "1024" + limit + "1000"},
+        // Fine: key 300 grows once to 364 (past 256 * 1.25), and the new page is the key itself.
+        {{{400, 200}},
+         256,
+         1,
+         {"\tSize 300 is too small. Resizing texpage to 364", "\tTexpage0 is full, starting new texpage"},
+         tooLarge + "300" + limit + "256"},
+        // Fine: key 205 is within the limit, so page 1 would start as page 0 did.
+        {{{400, 10}},
+         256,
+         1,
+         {"\tSize 205 is too small. Resizing texpage to 237",
+          "\tSize 237 is too small. Resizing texpage to 269",
+          "\tSize 269 is too small. Resizing texpage to 333", "\tTexpage0 is full, starting new texpage"},
+         tooLarge + "400x10) that does not fit on a texpage of the maximal size (256)"},
+        // Key 1005: page 0 grows to 1024, page 1 starts at 1024 and takes nothing either.
+        {{{2000, 10}},
+         1024,
+         0,
+         {"\tSize 1005 is too small. Resizing texpage to 1024", "\tTexpage0 is full, starting new texpage",
+          "\tTexpage1 is full, starting new texpage"},
+         tooLarge + "2000x10) that does not fit on a texpage of the maximal size (1024)"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.sprites[0][0]) + "x" + std::to_string(c.sprites[0][1]);
+        queue.clear();
+        log.clear();
+        for (const auto& [w, h] : c.sprites) add(w, h);
+        EXPECT_THROW(packed = kaz__pack_pages(queue, c.maxPageSize, c.fine), rt::FatalError) << label;
+        std::vector<std::string> debug, fatal;
+        for (const rt::LogEntry& e : log.entries()) {
+            if (e.kind == rt::LogKind::debug) debug.push_back(e.text);
+            if (e.kind == rt::LogKind::fatal) fatal.push_back(e.text);
+        }
+        EXPECT_EQ(debug, c.debug) << label;
+        EXPECT_EQ(fatal, std::vector<std::string>{c.fatal}) << label;
+        EXPECT_EQ(rt::surface_target_depth(), 0) << label;
+    }
+}
+
+// A page that took nothing ends the pack only when the next page would repeat it. With a growth
+// limit below the key (a negative finePageGrowth), page 0 keeps the key 150 and stays empty, and
+// page 1, at the power of two above the key, holds the sprite.
+TEST_F(PackPagesTest, AnEmptyPageIsFollowedByALargerOneThatHoldsTheSprite) {
+    add(200, 100);
+    packed = kaz__pack_pages(queue, 256, -2);
+    EXPECT_EQ(log.count(rt::LogKind::debug, "\tTexpage0 is full, starting new texpage"), 1);
+    ASSERT_EQ(packed.pageSurfaces.size(), 2u);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0]), 150);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[1]), 256);
+    EXPECT_EQ(placements(), (std::vector<std::array<double, 5>>{{1, 0, 0, 200, 100}}));
 }
 
 }  // namespace
