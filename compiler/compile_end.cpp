@@ -78,12 +78,18 @@ void remap_model(ModelRecord& model, const Remap& remap) {
     for (MaterialRow& row : model.material) remap.apply(row.reflectionMap);
 }
 
-// Submodels of one material and one texture become one vertex buffer, the vertices of the later
+// The material index as the submodel stores it, whether or not it names a row (rows are read only
+// where drawn or written); -1 for a submodel past the end of matInd, which has none.
+int stored_material_index(const ModelRecord& model, std::size_t submodel) {
+    return submodel < model.matInd.size() ? model.matInd[submodel] : -1;
+}
+
+// Submodels of one material index and one texture become one vertex buffer, the vertices of the later
 // ones appended directly after the first one's; the group takes the first one's normal map and
 // visibility.
 void merge_submodels(ModelRecord& model) {
     struct Group {
-        std::pair<int, int> key;  // material row, texture id
+        std::pair<int, int> key;  // material index, texture id
         std::size_t first;
         rt::Buffer bytes;
     };
@@ -92,7 +98,7 @@ void merge_submodels(ModelRecord& model) {
         const rt::Buffer bytes = rt::buffer_create_from_vertex_buffer(model.vBuff[i], rt::buffer_grow, 1);
         rt::vertex_delete_buffer(model.vBuff[i]);
         const int texture = i < model.texInd.size() ? model.texInd[i] : -1;
-        const std::pair<int, int> key{kaz__submodel_material(model, static_cast<int>(i)), texture};
+        const std::pair<int, int> key{stored_material_index(model, i), texture};
         const auto found =
             std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.key == key; });
         if (found == groups.end()) {

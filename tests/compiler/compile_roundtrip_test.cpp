@@ -163,6 +163,44 @@ TEST_F(CompileRoundTripTest, SubmodelsMergeOnlyWhenMaterialAndTextureBothMatch) 
     EXPECT_EQ(vertex_data(B.vBuff[1]), bVertices[1]);
 }
 
+// Merging goes by the material index a submodel stores, not by the row it names: indices that name
+// no row stay apart and are kept as they are. A submodel past the end of matInd has no index.
+TEST_F(CompileRoundTripTest, SubmodelsMergeByTheirStoredMaterialIndex) {
+    struct Case {
+        std::vector<int> matInd;
+        std::vector<int> mergedMatInd;
+        std::vector<std::vector<std::size_t>> groups;  // the old submodels of each new one, in order
+    };
+    const Case cases[] = {
+        {{0, 3, 5}, {0, 3, 5}, {{0}, {1}, {2}}},
+        {{3, 0, 3}, {3, 0}, {{0, 2}, {1}}},
+        {{0}, {0, -1}, {{0}, {1, 2}}},
+    };
+    for (const Case& c : cases) {
+        kaz_init();
+        const int id = load(shared_skin_model(), "B.kaz");
+        ModelRecord& B = record(id);
+        std::vector<Bytes> before;
+        for (const rt::VertexBuffer v : B.vBuff) before.push_back(vertex_data(v));
+        B.material.resize(1);
+        B.matInd = c.matInd;
+        B.texInd = {B.texInd[0], B.texInd[0], B.texInd[0]};
+        kaz_compile_start();
+        kaz_compile_add_model(id);
+        kaz_compile_end(1024, 0, 0);
+        const std::string label = ::testing::PrintToString(c.matInd);
+        ASSERT_EQ(B.vBuff.size(), c.groups.size()) << label;
+        EXPECT_EQ(std::vector<int>(B.matInd.begin(), B.matInd.begin() + long(c.groups.size())),
+                  c.mergedMatInd)
+            << label;
+        for (std::size_t g = 0; g < c.groups.size(); ++g) {
+            Bytes joined;
+            for (std::size_t i : c.groups[g]) joined.insert(joined.end(), before[i].begin(), before[i].end());
+            EXPECT_EQ(vertex_data(B.vBuff[g]), joined) << label << " group " << g;
+        }
+    }
+}
+
 TEST_F(CompileRoundTripTest, TheCompiledFileLoadsBackWithEverySection) {
     const ModelRecord before = [&] {
         compile(1);
