@@ -38,6 +38,25 @@ TEST_F(BakeTest, LookupByName) {
     EXPECT_EQ(kaz_animation_get_index(-3, "Idle"), -1);
 }
 
+// A number meets only the 0 in the baked-samples slot of an unbaked animation: at list position
+// 3a + 2 of the first such animation a, it gives (3a + 2) / 3.
+TEST_F(BakeTest, LookupByNumberMeetsTheFirstUnbakedAnimation) {
+    for (const double zero : {0.0, 1e-10, -1e-10}) EXPECT_EQ(kaz_animation_get_index(model, zero), 2.0 / 3);
+    for (const double other : {1.0, 2.0 / 3, 2e-10, -2e-10, 3.0, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(kaz_animation_get_index(model, other), -1) << other;
+    }
+    kaz_animation_linearize(model, 0, 0, 4);
+    EXPECT_EQ(kaz_animation_get_index(model, 0), 5.0 / 3);
+    kaz_animation_linearize(model, 2, 0, 4);
+    EXPECT_EQ(kaz_animation_get_index(model, 0), 5.0 / 3);  // the first unbaked one
+    kaz_animation_linearize(model, 1, 0, 4);
+    EXPECT_EQ(kaz_animation_get_index(model, 0), 11.0 / 3);
+    kaz_animation_linearize(model, 3, 0, 4);
+    EXPECT_EQ(kaz_animation_get_index(model, 0), -1);  // all baked
+    EXPECT_EQ(kaz_animation_get_index(make_model({}, {}), 0), -1);
+    EXPECT_EQ(kaz_animation_get_index(-3, 0), -1);
+}
+
 struct CountCase {
     double frames;
     std::vector<double> times;
