@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/compile_globals.h"
+#include "model/model_load.h"
 #include "model/model_record.h"
 #include "model/path.h"
 #include "model/texture_registry.h"
@@ -21,7 +22,7 @@ namespace {
 
 // An entry for a texture that lies on no page: the reader finds no image of this name, and the
 // records that refer to it write the empty name, which the reader resolves to no texture (-1).
-constexpr const char* kNoTexture = "NoTexture";
+constexpr const char* kNoTexture = kKazNoTexturePage;
 constexpr int kByteCount = 255;
 
 struct TextureRef {

@@ -4,6 +4,7 @@
 
 #include "model/globals.h"
 #include "model/load_sections.h"
+#include "model/model_load.h"
 #include "model/texture_registry.h"
 #include "runtime/files.h"
 #include "runtime/gpu/surface.h"
@@ -34,9 +35,17 @@ rt::Sprite find_compiled_sprite(LoadContext& load, const std::string& name) {
         load.file.refuse("texture name \"" + name + "\" is not a plain file name");
         return rt::Sprite{};
     }
-    const std::string image = rt::game_save_id() + "KAZ compiled models\\" + name + ".png";
-    if (!rt::file_exists(image)) return rt::Sprite{};
-    return rt::sprite_add(rt::resolve_path(image), 0, false, false, 0, 0);
+    if (name == kKazNoTexturePage) return rt::Sprite{};
+    // Without its page a compiled texture has no pixels: the model would draw blank where it loaded
+    // "successfully".
+    const std::string image = rt::resolve_path(rt::game_save_id() + "KAZ compiled models\\" + name + ".png");
+    if (!rt::file_exists(image)) {
+        load.file.refuse("the texture page " + image + " is missing");
+        return rt::Sprite{};
+    }
+    const rt::Sprite sprite = rt::sprite_add(image, 0, false, false, 0, 0);
+    if (!sprite.valid()) load.file.refuse("the texture page " + image + " cannot be read");
+    return sprite;
 }
 
 void read_compiled_texture(LoadContext& load, const std::string& name, int position) {

@@ -13,4 +13,12 @@
 // compiled-models folder, or a bone that names no bone, marks the file damaged: the sections read so
 // far are kept, the rest stay empty, and "Failed to load KAZ model <name>: <reason>" is reported
 // instead of the success message. Never crashes, never allocates by an unchecked size.
+//
+// A compiled file's texture entries name page images; an image that is missing or cannot be read
+// marks the file damaged too (the entry is kept without a sprite), unless the entry's name is
+// kKazNoTexturePage.
 int kaz_model_load(std::string_view path);
+
+// The name a compiled file gives a texture entry for a texture that lies on no page: no image is
+// expected under it, and its entry has no sprite.
+inline constexpr char kKazNoTexturePage[] = "NoTexture";

@@ -320,6 +320,18 @@ TEST_F(CompileRoundTripTest, ThePageImageHoldsEachTextureWhereItsRectangleSays) 
     }
 }
 
+TEST_F(CompileRoundTripTest, ACompiledModelWhosePageIsGoneFailsToLoad) {
+    compile(1);
+    ASSERT_TRUE(rt::file_delete(pages_folder() + "CompiledTex0.png"));
+    log.clear();
+    const ModelRecord& C = record(reload("A.kaz"));
+    EXPECT_TRUE(C.damaged);
+    EXPECT_EQ(log.count(rt::LogKind::debug, "Failed to load KAZ model A.kaz: the texture page " +
+                                                pages_folder() + "CompiledTex0.png is missing"),
+              1);
+    EXPECT_EQ(log.count(rt::LogKind::debug, "Successfully loaded KAZ model A.kaz"), 0);
+}
+
 TEST_F(CompileRoundTripTest, ACompiledModelIsRefusedByTheNextCompile) {
     compile(1);
     const int c = reload("A.kaz");

@@ -90,6 +90,50 @@ TEST_F(LoadTexturesTest, CompiledPagesComeFromTheSaveArea) {
     EXPECT_EQ(rt::sprite_get_pixel(sprite, 1, 0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
 }
 
+// A compiled texture whose page image is missing or is no image leaves the model without its
+// pixels: the load reports the failure, names the page and marks the record damaged; the rest of the
+// file is read. The writer's entry for a texture on no page expects no image.
+TEST_F(LoadTexturesTest, AMissingOrUnreadablePageMarksTheModelDamaged) {
+    struct Case {
+        const char* entry;
+        const char* image;  // the bytes of <entry>.png in the folder, nullptr for no file
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"Page", nullptr, " is missing"},
+        {"Page", "not a png", " cannot be read"},
+        {"NoTexture", nullptr, nullptr},
+    };
+    const std::vector<std::uint8_t> pixel{9, 9, 9, 255};
+    rt::directory_create(compiled_folder());
+    ASSERT_TRUE(rt::sprite_save(rt::sprite_create_from_rgba(1, 1, pixel), 0, compiled_folder() + "Fine.png"));
+    for (const Case& c : cases) {
+        log.clear();
+        KAZ_textureList.resize(2);
+        const std::string image = compiled_folder() + c.entry + ".png";
+        rt::file_delete(image);
+        if (c.image) {
+            const std::string bytes = c.image;
+            ASSERT_TRUE(save_bytes(Bytes(bytes.begin(), bytes.end()), image));
+        }
+        const ModelRecord& model = load(compiled_file({page(c.entry), page("Fine")}), "A.kaz");
+        EXPECT_FALSE(kaz__texture_entry(14)->sprite.valid()) << c.entry;
+        EXPECT_TRUE(rt::sprite_exists(kaz__texture_entry(kaz_texture_get_index("A.kazFine-1"))->sprite))
+            << "the rest of the file is read";
+        if (!c.failure) {
+            EXPECT_FALSE(model.damaged) << c.entry;
+            EXPECT_EQ(log.count(rt::LogKind::debug, "Successfully loaded KAZ model A.kaz"), 1) << c.entry;
+            continue;
+        }
+        EXPECT_TRUE(model.damaged) << c.image;
+        EXPECT_EQ(log.count(rt::LogKind::debug, "Failed to load KAZ model A.kaz: the texture page " +
+                                                    rt::resolve_path(image) + c.failure),
+                  1)
+            << c.image;
+        EXPECT_EQ(log.count(rt::LogKind::debug, "Successfully loaded KAZ model A.kaz"), 0) << c.image;
+    }
+}
+
 TEST_F(LoadTexturesTest, ARegisteredPageNameSharesItsSprite) {
     const std::vector<std::uint8_t> pixel{9, 9, 9, 255};
     const rt::Sprite registered = rt::sprite_create_from_rgba(1, 1, pixel);
