@@ -6,9 +6,14 @@
 // kaz_compile_end packs the loose textures, normal maps and reflection maps of the models into square
 // texture pages, registers for every packed texture a new entry (flag 1, the old name + "Compiled")
 // pointing at its rectangle on its page sprite, makes the models use those entries, merges each
-// model's submodels that share a material and a texture into one vertex buffer and, when asked,
-// writes every model with kaz__export_compiled_model (compiler/export_compiled_model.h).
+// model's submodels that share a material index and a texture into one vertex buffer and, when
+// asked, writes every model with kaz__export_compiled_model (compiler/export_compiled_model.h).
 // The entered models and their sprites must stay alive until kaz_compile_end returns.
+//
+// A compile leaves the pictures of the models it did not compile alone. Its pages are numbered after
+// the "CompiledTex<N>.png" pages already saved (compiler/compile_globals.h), so an earlier compile's
+// files are never written over; and where an earlier compile's page still holds the entry
+// "<name>Compiled", the new entry is "<name>Compiled2" (or the next number that is free).
 
 // Opens a compile with an empty model list, sprite queue and name map (an open compile's state is
 // dropped). Returns 0.

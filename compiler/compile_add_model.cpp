@@ -52,7 +52,7 @@ void name_paged_submodel(ModelRecord& model, std::size_t i, int& defaultNormalCo
     }
     if (defaultNormalCopy == -1) {
         const rt::Sprite copy = rt::sprite_duplicate(normal);
-        const std::string name = "CompiledTex" + rt::string(static_cast<double>(KAZ_compiledTexMap.size()));
+        const std::string name = kaz__next_compiled_tex_name();
         defaultNormalCopy = kaz_texture_add(copy, name, 1);
         model.nomInd[i] = defaultNormalCopy;
         KAZ_compiledTexMap[sprite_of(defaultNormalCopy)] = name;

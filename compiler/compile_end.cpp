@@ -2,6 +2,7 @@
 // clean-up, after the packing of compiler/page_packing.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,19 @@ rt::Sprite sprite_of(int id) {
     return entry ? entry->sprite : rt::Sprite{};
 }
 
+// The registry name of a texture moved onto `page`: its old name + "Compiled", unless an entry of
+// that name shows a live sprite of another page, which an earlier compile made and its models still
+// draw with (registering over it would delete that sprite): then the first of that name + "2", "3",
+// ... that is free, released or on this page.
+std::string name_on_page(const std::string& oldName, rt::Sprite page) {
+    const std::string name = oldName + "Compiled";
+    for (int n = 1;; ++n) {
+        const std::string candidate = n == 1 ? name : name + std::to_string(n);
+        const TextureEntry* entry = kaz__texture_entry(kaz_texture_get_index(candidate));
+        if (!entry || !rt::sprite_exists(entry->sprite) || entry->sprite == page) return candidate;
+    }
+}
+
 struct Remap {
     rt::Sprite from;  // the packed sprite
     rt::Sprite page;  // its page sprite
@@ -61,7 +75,7 @@ struct Remap {
     void apply(int& id) const {
         if (id == -1 || !from.valid() || sprite_of(id) != from) return;
         kaz__compiled_tex_name(page);
-        const int moved = kaz_texture_add(page, kaz_texture_get_name(id) + "Compiled", 1);
+        const int moved = kaz_texture_add(page, name_on_page(kaz_texture_get_name(id), page), 1);
         kaz_texture_set_size(moved, u, v, uScale, vScale);
         id = moved;
     }

@@ -94,6 +94,15 @@ bool directory_create(std::string_view path) {
     return !ec;
 }
 
+std::vector<std::string> directory_entry_names(std::string_view path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(resolve_path(path), ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
 std::string filename_name(std::string_view path) {
     const auto cut = path.find_last_of("\\/");
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));

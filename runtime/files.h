@@ -4,6 +4,7 @@
 // $XDG_DATA_HOME/kaz (~/.local/share/kaz). The toolkit writes paths with "\", which map to "/".
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/handle.h"
 
@@ -23,6 +24,9 @@ bool file_delete(std::string_view path);
 bool directory_exists(std::string_view path);
 // Makes the folder and any missing parents.
 bool directory_create(std::string_view path);
+// The names of the entries of a folder (files and folders, without the path), in no set order; none
+// when the folder is missing or cannot be read.
+std::vector<std::string> directory_entry_names(std::string_view path);
 // The name with its extension, after the last separator ("\" or "/").
 std::string filename_name(std::string_view path);
 // The extension with its dot, or "".

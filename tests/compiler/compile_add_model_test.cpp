@@ -114,6 +114,23 @@ TEST_F(CompileAddModelTest, RefusesWhatItCannotCompile) {
     EXPECT_EQ(KAZ_texPageModelList.size(), 1u);
 }
 
+// A compile numbers its pages after those an earlier compile saved, so that it never writes over
+// them: only names "CompiledTex<N>.png" count, files and folders alike.
+TEST_F(CompileAddModelTest, NamesFollowThePagesAlreadySaved) {
+    rt::directory_create(pages_folder() + "CompiledTex4.png");
+    for (const char* name :
+         {"CompiledTex3.png", "CompiledTex12.png", "CompiledTex.png", "CompiledTexA.png",
+          "CompiledTex15.png.part", "CompiledTex16.PNG", "Other99.png", "CompiledTex1234567890.png"}) {
+        ASSERT_TRUE(save_bytes({1}, pages_folder() + name)) << name;
+    }
+    kaz_compile_start();
+    EXPECT_EQ(kaz__compiled_tex_name(sprite_named("TexDefault")), "CompiledTex13");
+    EXPECT_EQ(kaz__compiled_tex_name(sprite_named("NomDefault")), "CompiledTex14");
+    rt::file_delete(pages_folder() + "CompiledTex12.png");
+    kaz_compile_start();
+    EXPECT_EQ(kaz__compiled_tex_name(sprite_named("NomDefault")), "CompiledTex5");
+}
+
 TEST_F(CompileAddModelTest, NamesRestartAtZeroInEachCompile) {
     kaz_compile_start();
     EXPECT_EQ(kaz__compiled_tex_name(sprite_named("TexDefault")), "CompiledTex0");

@@ -320,6 +320,51 @@ TEST_F(CompileRoundTripTest, ThePageImageHoldsEachTextureWhereItsRectangleSays) 
     }
 }
 
+// A compiles alone, then B, which shares "Skin" with A, in a compile of its own. B's pages take the
+// numbers after A's, so A's page file stays as it was and A loads back with its own pictures; in
+// memory, A's entries keep their page sprite and rectangles.
+TEST_F(CompileRoundTripTest, ALaterCompileLeavesTheModelsOfEarlierOnesAlone) {
+    auto compile_alone = [](int model) {
+        kaz_compile_start();
+        kaz_compile_add_model(model);
+        kaz_compile_end(1024, 0, 1);
+    };
+    auto file_bytes = [](const std::string& path) {
+        const rt::Buffer b = rt::buffer_load(path);
+        Bytes out = b.valid() ? buffer_data(b) : Bytes{};
+        rt::buffer_delete(b);
+        return out;
+    };
+    compile_alone(a);
+    const ModelRecord& A = record(a);
+    std::vector<int> ids = A.texInd;
+    ids.insert(ids.end(), A.nomInd.begin(), A.nomInd.end());
+    std::vector<std::pair<rt::Sprite, Rect>> before;
+    for (int id : ids) before.emplace_back(kaz__texture_entry(id)->sprite, rect_of(id));
+    const Bytes pageA = file_bytes(pages_folder() + "CompiledTex0.png");
+    ASSERT_FALSE(pageA.empty());
+
+    compile_alone(b);
+    EXPECT_EQ(file_bytes(pages_folder() + "CompiledTex0.png"), pageA);
+    EXPECT_FALSE(file_bytes(pages_folder() + "CompiledTex1.png").empty());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(kaz__texture_entry(ids[i])->sprite, before[i].first) << kaz_texture_get_name(ids[i]);
+        EXPECT_TRUE(rt::sprite_exists(before[i].first)) << kaz_texture_get_name(ids[i]);
+        EXPECT_EQ(rect_of(ids[i]), before[i].second) << kaz_texture_get_name(ids[i]);
+    }
+    EXPECT_EQ(kaz_texture_get_name(record(b).texInd[0]), "SkinCompiled2");  // A's "SkinCompiled" stays A's
+
+    const ModelRecord& C = record(reload("A.kaz"));
+    EXPECT_FALSE(C.damaged);
+    const TextureEntry& skin = *kaz__texture_entry(C.texInd[0]);
+    const int side = rt::sprite_get_width(skin.sprite);
+    EXPECT_EQ(rt::sprite_get_pixel(skin.sprite, int(skin.uOffset * side), int(skin.vOffset * side)),
+              colours["Skin"]);
+    const ModelRecord& D = record(reload("B.kaz"));
+    EXPECT_FALSE(D.damaged);
+    EXPECT_EQ(kaz_texture_get_name(D.texInd[0]), "B.kazCompiledTex1-0");
+}
+
 TEST_F(CompileRoundTripTest, ACompiledModelWhosePageIsGoneFailsToLoad) {
     compile(1);
     ASSERT_TRUE(rt::file_delete(pages_folder() + "CompiledTex0.png"));

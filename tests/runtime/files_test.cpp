@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/support/temp_dirs.h"
@@ -23,6 +24,17 @@ TEST(Files, FoldersAndNames) {
     EXPECT_EQ(filename_ext("Demo 4\\Dragon.kaz"), ".kaz");
     EXPECT_EQ(resolve_path("a\\b.txt"), dirs.working() + "a/b.txt");
     EXPECT_EQ(game_save_id(), dirs.save());
+}
+
+TEST(Files, EntryNamesOfAFolder) {
+    kaz_test::TempDirs dirs;
+    EXPECT_TRUE(directory_entry_names("Pages").empty());  // no folder
+    ASSERT_TRUE(directory_create("Pages\\Inner"));
+    std::ofstream(dirs.working() + "Pages/a.png") << "x";
+    std::ofstream(dirs.working() + "Pages/Inner/b.png") << "x";
+    std::vector<std::string> names = directory_entry_names("Pages\\");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Inner", "a.png"}));
 }
 
 TEST(Files, TextFilesLineByLine) {
