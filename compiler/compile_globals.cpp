@@ -14,8 +14,8 @@ namespace {
 bool compileOpen = false;
 double firstPageNumber = 0;
 
-// The page number N of a name "CompiledTex<N>.png", or -1 for any other name. Longer numbers than
-// nine digits are no page a compile could write over.
+// The page number N of a name "CompiledTex<N>.png", or -1 for any other name. A number of more than
+// nine digits is beyond any page a compile can reach.
 double saved_page_number(const std::string& fileName) {
     const std::string_view prefix = "CompiledTex", suffix = ".png";
     if (fileName.size() <= prefix.size() + suffix.size() || !fileName.starts_with(prefix) ||
