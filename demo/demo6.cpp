@@ -22,6 +22,8 @@ int modLevel = -1;
 
 namespace {
 
+constexpr double kLevelDrawDepth = 100;  // greater than the players' 0
+
 struct Bake {
     int animation;
     double frames;
@@ -34,7 +36,10 @@ void oDemo6::create() {
     demo::set_render_state();
     rt::game_set_speed(30, rt::gamespeed_fps);
     rt::instance_create_depth<oDemo6Camera>(0, 0, 1000);
-    rt::instance_create_depth<oDemo6Environment>(0, 0, -100);
+    // The level draws before the player (greater depth first): the shadow cone's passes test against
+    // the depth the level has laid, so the cone darkens the ground under the player. Drawn after the
+    // player, the level would meet passes that had found an empty depth buffer and no shadow at all.
+    rt::instance_create_depth<oDemo6Environment>(0, 0, kLevelDrawDepth);
     modPlayer = kaz_model_load("Demo 6/Orlaine.kaz");
     modShadow = kaz_model_load("Demo 6/ShadowCone.kaz");
     modLevel = kaz_model_load("Demo 6/LevelModel.kaz");

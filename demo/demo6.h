@@ -14,7 +14,8 @@ class oDemo6 : public rt::Instance {
     void key_press(int key) override;
 };
 
-// Draws modLevel with culling off.
+// Draws modLevel with culling off, before the players draw (a greater depth), so that their shadow
+// cones meet the level's depth.
 class oDemo6Environment : public rt::Instance {
   public:
     std::string_view object_name() const override { return "oDemo6Environment"; }

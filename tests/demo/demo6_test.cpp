@@ -4,6 +4,8 @@
 #include "demo/demo6_globals.h"
 #include "demo/demo6_player.h"
 #include "demo/rooms.h"
+#include "runtime/gpu/camera.h"
+#include "runtime/gpu/context.h"
 #include "runtime/gpu/shader.h"
 #include "runtime/gpu/state.h"
 #include "tests/demo/demo_fixture.h"
@@ -113,6 +115,50 @@ TEST_F(DemoSix, ThePlayersDrawLeavesTheStateItPromises) {
     EXPECT_EQ(rt::gpu_get_cullmode(), rt::cull_counterclockwise);
     EXPECT_FALSE(rt::shader_current().valid());
     EXPECT_EQ(rt::matrix_get(rt::matrix_world), rt::matrix_build_identity());
+}
+
+// The brightness (r + g + b) of the last frame's pixel where the ground point (x, y, 0) lands on the
+// screen through view 0's camera.
+int ground_brightness(double x, double y) {
+    const rt::Camera camera = rt::view_camera(0);
+    const rt::Matrix viewProjection =
+        rt::matrix_multiply(rt::camera_get_view_mat(camera), rt::camera_get_proj_mat(camera));
+    const auto clip = rt::matrix_transform_vertex(viewProjection, x, y, 0);
+    // Normalised device y = -1 is the top row.
+    const int column = static_cast<int>((clip[0] / clip[3] + 1) / 2 * rt::window_get_width());
+    const int row = static_cast<int>((clip[1] / clip[3] + 1) / 2 * rt::window_get_height());
+    EXPECT_TRUE(column >= 0 && column < rt::window_get_width() && row >= 0 && row < rt::window_get_height());
+    const auto rgba = rt::gpu_read_frame_rgba();
+    const std::size_t at = (static_cast<std::size_t>(row) * rt::window_get_width() + column) * 4;
+    return rgba[at] + rgba[at + 1] + rgba[at + 2];
+}
+
+// The stand-in cone is a box 13 wide reaching 20 below the player's centre, the player a box 12 wide
+// whose bottom is 2 above her lowest point. Ground 5 behind her centre (toward the camera) lies in the
+// cone and is seen below her box; ground 10 to her side is not in the cone.
+void expect_a_shadow_under(const oDemo6Player& p, const char* when) {
+    const int under = ground_brightness(p.x - 5, p.y);
+    const int beside = ground_brightness(p.x - 5, p.y + 10);
+    EXPECT_GT(beside, 40) << when;
+    // The cone's first pass blends its alpha of 0.5 over the ground's 1, so the last pass scales the
+    // ground's colour by 0.75.
+    EXPECT_LT(under, beside * 0.8) << when;
+    EXPECT_GT(under, beside * 0.7) << when;
+}
+
+TEST_F(DemoSix, TheShadowDarkensTheGroundUnderThePlayerStandingAndInTheAir) {
+    start("0:6");
+    game->run(10);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    ASSERT_EQ(p->ground, 1);
+    expect_a_shadow_under(*p, "standing");
+
+    p->oMat[14] += 6;
+    p->prevMat = p->oMat;
+    game->run(1);
+    ASSERT_EQ(p->ground, 0);
+    ASSERT_GT(p->z, 12);
+    expect_a_shadow_under(*p, "in the air");
 }
 
 TEST_F(DemoSix, APlayerWithoutAModelDrawsNothing) {
