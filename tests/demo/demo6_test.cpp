@@ -8,6 +8,7 @@
 #include "runtime/gpu/context.h"
 #include "runtime/gpu/shader.h"
 #include "runtime/gpu/state.h"
+#include "tests/demo/demo_files.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace kaz_test {
@@ -66,6 +67,38 @@ TEST_F(DemoSix, HoldingForwardRunsAndSpaceJumpsThroughTheSeries) {
 
 // Reals compare with a tolerance of 1e-10: a velocity below it is no motion, and an animation time
 // within it of 1 has not passed the end.
+// Running diagonally into a wall, the push-out takes away only the part of the motion into it: she
+// slides along the wall at a run and stays on the ground. The chase camera is held facing +x, so the
+// input keeps its direction while her facing turns.
+TEST_F(DemoSix, RunningDiagonallyIntoAWallSlidesAlongIt) {
+    constexpr double kWallFace = 60;  // the wall's face, along x, at y = 60
+    ASSERT_TRUE(write_demo6_level(dirs.working(), box_triangles({0, kWallFace + 10, 30}, {600, 10, 30})));
+    start("0:6,2-200:up,2-200:right");
+    game->run(2);
+    oDemo6Player* p = rt::instance_first<oDemo6Player>();
+    oDemo6Camera* camera = rt::instance_first<oDemo6Camera>();
+    ASSERT_TRUE(p && camera);
+    auto run_facing_x = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            camera->camMat = rt::matrix_build_identity();
+            game->run(1);
+        }
+    };
+    run_facing_x(60);
+    ASSERT_NEAR(p->y, kWallFace - p->radius, 0.01);  // at the wall
+    const double xAtWall = p->x;
+    for (int f = 0; f < 30; ++f) {
+        const double xBefore = p->x;
+        run_facing_x(1);
+        EXPECT_NEAR(p->y, kWallFace - p->radius, 0.01) << f;
+        EXPECT_GT(p->x - xBefore, 2) << f;  // about 0.8 * 0.7071 / (1 - 0.8) a step
+        EXPECT_EQ(p->ground, 1) << f;
+        EXPECT_EQ(p->animIndex, kaz_animation_get_index(modPlayer, "Run")) << f;
+        EXPECT_GT(p->animSpeed, 0.04) << f;  // her legs keep a running pace
+    }
+    EXPECT_GT(p->x - xAtWall, 60);
+}
+
 TEST_F(DemoSix, DifferencesWithinTheToleranceCountAsNone) {
     start("0:6");
     game->run(12);

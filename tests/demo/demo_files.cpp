@@ -8,22 +8,20 @@
 
 namespace kaz_test {
 using namespace kaz_writer;
-namespace {
 
-using Tri = std::array<double, 9>;
-
-// The triangles of an axis-aligned box centred at `c` with half size h.
-std::vector<Tri> box_triangles(std::array<double, 3> c, double h) {
-    std::vector<Tri> out;
+// The triangles of an axis-aligned box centred at `c` with half sizes `half`.
+std::vector<std::array<double, 9>> box_triangles(std::array<double, 3> c, std::array<double, 3> half) {
+    std::vector<std::array<double, 9>> out;
     auto corner = [&](int i) {
-        return std::array<double, 3>{c[0] + ((i & 1) ? h : -h), c[1] + ((i & 2) ? h : -h),
-                                     c[2] + ((i & 4) ? h : -h)};
+        return std::array<double, 3>{c[0] + ((i & 1) ? half[0] : -half[0]),
+                                     c[1] + ((i & 2) ? half[1] : -half[1]),
+                                     c[2] + ((i & 4) ? half[2] : -half[2])};
     };
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& f : faces) {
         for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
-            Tri tri{};
+            std::array<double, 9> tri{};
             for (int v = 0; v < 3; ++v) {
                 const auto p = corner(t[v]);
                 for (int k = 0; k < 3; ++k) tri[3 * v + k] = p[k];
@@ -32,6 +30,15 @@ std::vector<Tri> box_triangles(std::array<double, 3> c, double h) {
         }
     }
     return out;
+}
+
+namespace {
+
+using Tri = std::array<double, 9>;
+
+// A cube centred at `c` with half size h.
+std::vector<Tri> cube_triangles(std::array<double, 3> c, double h) {
+    return box_triangles(c, {h, h, h});
 }
 
 Bytes mesh_bytes(const std::vector<Tri>& tris) {
@@ -99,15 +106,15 @@ bool save(const ModelFile& m, const std::string& path) {
 
 bool write_demo_files(const std::string& d) {
     bool ok = true;
-    ok &= save(one_mesh(box_triangles({0, 0, 10}, 6), 1, {40, 160, 40, 255}), d + "Demo 1/LowpolyTree.kaz");
+    ok &= save(one_mesh(cube_triangles({0, 0, 10}, 6), 1, {40, 160, 40, 255}), d + "Demo 1/LowpolyTree.kaz");
     const char* materialNames[6] = {
         "Diffuse", "Specular", "Outlines", "Spheremap", "EquirectangularReflection", "Normalmap"};
     const int materialTypes[6] = {1, 2, 3, 4, 5, 2};
     for (int k = 0; k < 6; ++k) {
-        ok &= save(one_mesh(box_triangles({0, 0, 0}, 1), materialTypes[k], {200, 60, 60, 255}),
+        ok &= save(one_mesh(cube_triangles({0, 0, 0}, 1), materialTypes[k], {200, 60, 60, 255}),
                    d + "Demo 2/MaterialDemo" + materialNames[k] + ".kaz");
     }
-    ok &= save(one_mesh(box_triangles({0, 0, 0}, 0.3), 0, {255, 255, 200, 255}), d + "Demo 3/Light.kaz");
+    ok &= save(one_mesh(cube_triangles({0, 0, 0}, 0.3), 0, {255, 255, 200, 255}), d + "Demo 3/Light.kaz");
     ModelFile level = one_mesh(floor_triangles(6, -1), 1, {90, 90, 200, 255});
     level.nodeTypes = {
         {.name = "Diffuse"}, {.name = "Light"}, {.name = "Equirectangular"}, {.name = "diffuse"}};
@@ -121,22 +128,27 @@ bool write_demo_files(const std::string& d) {
         FileNode{.type = 4, .frame = {.position = {1, 1, 2}}, .properties = {number_property(-1)}}};
     ok &= save(level, d + "Demo 3/PathDemo.kaz");
 
-    ModelFile dragon = one_mesh(box_triangles({0, 0, 6}, 5), 1, {180, 40, 40, 255});
+    ModelFile dragon = one_mesh(cube_triangles({0, 0, 6}, 5), 1, {180, 40, 40, 255});
     add_rig(dragon, 2, {"Fly"});
     ok &= save(dragon, d + "Demo 4/Dragon.kaz");
-    ModelFile orlaine = one_mesh(box_triangles({0, 0, 6}, 4), 1, {220, 180, 140, 255});
+    ModelFile orlaine = one_mesh(cube_triangles({0, 0, 6}, 4), 1, {220, 180, 140, 255});
     add_rig(orlaine, 15, {"Idle"});
     ok &= save(orlaine, d + "Demo 5/Orlaine.kaz");
 
-    ModelFile player = one_mesh(box_triangles({0, 0, 8}, 6), 1, {220, 180, 140, 255});
+    ModelFile player = one_mesh(cube_triangles({0, 0, 8}, 6), 1, {220, 180, 140, 255});
     add_rig(player, 2, {"Idle", "Run", "Fall", "Land", "Jump1", "Jump2", "Jump3"});
     ok &= save(player, d + "Demo 6/Orlaine.kaz");
-    ok &= save(one_mesh(box_triangles({0, 0, -0.5}, 0.5), 0, {0, 0, 0, 255}), d + "Demo 6/ShadowCone.kaz");
-    const auto floor = floor_triangles(3000, 0);
-    ModelFile levelModel = one_mesh(floor, 1, {120, 160, 90, 255});
+    ok &= save(one_mesh(cube_triangles({0, 0, -0.5}, 0.5), 0, {0, 0, 0, 255}), d + "Demo 6/ShadowCone.kaz");
+    return ok && write_demo6_level(d, {});
+}
+
+bool write_demo6_level(const std::string& d, const std::vector<std::array<double, 9>>& extra) {
+    std::vector<Tri> triangles = floor_triangles(3000, 0);
+    triangles.insert(triangles.end(), extra.begin(), extra.end());
+    ModelFile levelModel = one_mesh(triangles, 1, {120, 160, 90, 255});
     RegionTreeParams params;
     params.padding = 20;
-    const CollisionData col = kaz_build_collision_data(floor, params);
+    const CollisionData col = kaz_build_collision_data(triangles, params);
     levelModel.colTriangles = col.triangles;
     levelModel.colRegions = col.regions;
     levelModel.nodeTypes = {{.name = "Player"}, {.name = "Lamp"}, {.name = "Player "}};
@@ -147,8 +159,7 @@ bool write_demo_files(const std::string& d) {
                                  .light = {0, 0, 50, 300, 1, 1, 1, 1}},
                         FileNode{.type = 8, .frame = {.position = {30, 0, 0}}}};
     levelModel.ambient = {51, 102, 153};
-    ok &= save(levelModel, d + "Demo 6/LevelModel.kaz");
-    return ok && col.error.empty();
+    return save(levelModel, d + "Demo 6/LevelModel.kaz") && col.error.empty();
 }
 
 }  // namespace kaz_test
