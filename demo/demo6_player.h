@@ -43,6 +43,14 @@ class oDemo6Player : public rt::Instance {
     rt::Matrix camMat = rt::matrix_build_identity();
 
   private:
+    // The steps of step(), in order.
+    void take_velocity();
+    void take_off();
+    void read_input();
+    void accelerate();
+    void collide_with_level();
+    void face_the_motion();
+    void advance_animation();
     void choose_animation();
     void draw_shadow();
 };

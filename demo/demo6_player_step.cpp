@@ -43,24 +43,43 @@ void oDemo6Player::create() {
 }
 
 void oDemo6Player::step() {
-    // Velocity from the last two positions, damped harder on the ground.
+    take_velocity();
+    if (truth(ground) && truth(jumpInput)) take_off();
+    for (int i = 0; i < 3; ++i) oMat[12 + i] += spd[i];
+    read_input();
+    accelerate();
+    collide_with_level();
+    face_the_motion();
+    x = oMat[12];
+    y = oMat[13];
+    z = oMat[14];
+    advance_animation();
+    choose_animation();
+}
+
+// Velocity from the last two positions (position Verlet), damped harder on the ground.
+void oDemo6Player::take_velocity() {
     for (int i = 0; i < 3; ++i) spd[i] = oMat[12 + i] - prevMat[12 + i];
     prevMat = oMat;
     spd[0] *= 0.8 + 0.12 * !truth(ground);
     spd[1] *= 0.8 + 0.12 * !truth(ground);
     spd[2] *= 0.98;
+}
 
-    if (truth(ground) && truth(jumpInput)) {
-        animIndex = kaz_animation_get_index(model, "Jump" + rt::string(jumpNum + 1));
-        animSpeed = 0.03;
-        spd[2] = 9 + jumpNum * 3;
-        jump = 1;
-        jumpNum = rt::mod(jumpNum + 1, 3);
-        if (!truth(vInput)) jumpNum = 0;
-        animProgress = 0;
-    }
-    for (int i = 0; i < 3; ++i) oMat[12 + i] += spd[i];
+// The next jump of the series: its animation, and an upward speed that replaces the vertical one.
+void oDemo6Player::take_off() {
+    animIndex = kaz_animation_get_index(model, "Jump" + rt::string(jumpNum + 1));
+    animSpeed = 0.03;
+    spd[2] = 9 + jumpNum * 3;
+    jump = 1;
+    jumpNum = rt::mod(jumpNum + 1, 3);
+    // Only a run (the forward key held at take-off) carries the series on to the next jump.
+    if (!truth(vInput)) jumpNum = 0;
+    animProgress = 0;
+}
 
+// The arrow keys as a direction of at most unit length, and whether space is held.
+void oDemo6Player::read_input() {
     hInput = static_cast<double>(rt::keyboard_check(rt::vk_right)) -
              static_cast<double>(rt::keyboard_check(rt::vk_left));
     vInput = static_cast<double>(rt::keyboard_check(rt::vk_up)) -
@@ -69,15 +88,22 @@ void oDemo6Player::step() {
     hInput /= n;
     vInput /= n;
     jumpInput = rt::keyboard_check(rt::vk_space);
-    moveAcc = 0.8 - 0.4 * !truth(ground);
+}
 
+// The input pushes along the chase camera's axes, weaker in the air; gravity pulls along her own up.
+void oDemo6Player::accelerate() {
+    moveAcc = 0.8 - 0.4 * !truth(ground);
     // A room without a camera keeps the last orientation read.
     if (const oDemo6Camera* camera = rt::instance_first<oDemo6Camera>()) camMat = camera->camMat;
     for (int i = 0; i < 3; ++i) oMat[12 + i] += moveAcc * (camMat[i] * vInput + camMat[4 + i] * hInput);
 
     gravAcc = 0.8;
     for (int i = 0; i < 3; ++i) oMat[12 + i] -= oMat[8 + i] * gravAcc;
+}
 
+// The move stops short of the first triangle it crosses, then the sphere is pushed out of the level.
+// A push from below that is steep enough to stand on is ground; any other touch ends the jump series.
+void oDemo6Player::collide_with_level() {
     const kaz::RealArray e =
         kaz_collision_cast_ray(modLevel, prevMat[12], prevMat[13], prevMat[14], oMat[12], oMat[13], oMat[14]);
     for (int i = 0; i < 3; ++i) oMat[12 + i] = prevMat[12 + i] + (e[i] - prevMat[12 + i]) * 0.99;
@@ -86,38 +112,37 @@ void oDemo6Player::step() {
                                                        oMat[8], oMat[9], oMat[10], 0.75, 0.85);
     prevGround = ground;
     ground = 0;
-    if (truth(r[6])) {
-        for (int i = 0; i < 3; ++i) oMat[12 + i] = r[i];
-        if (rt::greater(r[5], 0.8)) {
-            ground = 1;
-            if (!truth(prevGround)) {
-                land = 1;
-                jump = 0;
-                animProgress = 0;
-            }
-        } else {
+    if (!truth(r[6])) return;
+    for (int i = 0; i < 3; ++i) oMat[12 + i] = r[i];
+    if (rt::greater(r[5], 0.8)) {
+        ground = 1;
+        if (!truth(prevGround)) {
+            land = 1;
             jump = 0;
-            jumpNum = 0;
+            animProgress = 0;
         }
+    } else {
+        jump = 0;
+        jumpNum = 0;
     }
+}
 
-    // The facing turns toward the damped velocity, about the player's own up axis.
+// The facing turns toward the damped velocity, about the player's own up axis.
+void oDemo6Player::face_the_motion() {
     const double l = 2 * rt::point_distance_3d(0, 0, 0, spd[0], spd[1], spd[2]);
-    if (rt::greater(l, 0)) {
-        for (int i = 0; i < 3; ++i) oMat[i] += spd[i] / l;
-        kaz_matrix_orthogonalize_up(oMat);
-    }
-    x = oMat[12];
-    y = oMat[13];
-    z = oMat[14];
+    if (!rt::greater(l, 0)) return;
+    for (int i = 0; i < 3; ++i) oMat[i] += spd[i] / l;
+    kaz_matrix_orthogonalize_up(oMat);
+}
 
+// A jump or a landing ends when its animation has played through once.
+void oDemo6Player::advance_animation() {
     animProgress += animSpeed;
     if (rt::greater(animProgress, 1)) {
         if (truth(jump)) jump = 0;
         if (truth(land)) land = 0;
     }
     animProgress = rt::frac(animProgress);
-    choose_animation();
 }
 
 void oDemo6Player::choose_animation() {
