@@ -1,16 +1,13 @@
-// The demonstration game.
-//
-//   kaz_demo [--data DIR] [--frames N]         plays in a window (until closed, or for N frames)
-//   kaz_demo --headless --frames N [--data DIR] [--screenshot-dir DIR] [--shot F,F,...]
-//            [--input "FRAME:KEY,..."]         runs N frames on the virtual clock, saving PNGs
-//
-// DIR of --data is the folder the demo's model files are read from (the working directory); it
-// defaults to the build's data folder.
+// The demonstration game: kaz_demo --help lists its options.
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "demo/command_line.h"
+#include "demo/data_files.h"
 #include "demo/rooms.h"
 #include "runtime/files.h"
 #include "runtime/game/game.h"
@@ -22,88 +19,76 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int frames = 300;
-    bool framesGiven = false;
-    std::string data = KAZ_DEMO_DATA_DIR;
-    rt::HeadlessOptions run{};
-};
+namespace fs = std::filesystem;
 
-int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "kaz_demo: %s\nusage: kaz_demo [--data DIR] [--frames N] [--headless [--screenshot-dir DIR] "
-                 "[--shot F,F,...] [--input \"FRAME:KEY,...\"]]\n",
-                 why.c_str());
-    return 2;
+int fail(const std::string& why) {
+    std::fprintf(stderr, "kaz_demo: %s\n", why.c_str());
+    return 1;
 }
 
-bool parse_frames(std::string_view text, std::vector<int>& out) {
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string item(text.substr(0, comma));
-        char* end = nullptr;
-        const long value = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end != '\0' || value < 0) return false;
-        out.push_back(static_cast<int>(value));
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+// The folder for the screenshots, made when missing; empty, with `why` set, when it cannot be had.
+std::string screenshot_folder(const std::string& given, std::string& why) {
+    std::error_code ec;
+    const fs::path dir = fs::absolute(given, ec);
+    if (!ec) fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        why = "the screenshot folder \"" + given + "\" cannot be made" + (ec ? ": " + ec.message() : "");
+        return {};
     }
-    return true;
+    return dir.string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames") {
-            const char* v = value();
-            if (!v || std::atoi(v) < 0) return usage("--frames needs a count");
-            options.frames = std::atoi(v);
-            options.framesGiven = true;
-        } else if (arg == "--data") {
-            const char* v = value();
-            if (!v) return usage("--data needs a folder");
-            options.data = v;
-        } else if (arg == "--screenshot-dir") {
-            const char* v = value();
-            if (!v) return usage("--screenshot-dir needs a folder");
-            options.run.shotDirectory = v;
-        } else if (arg == "--shot") {
-            const char* v = value();
-            if (!v || !parse_frames(v, options.run.shots)) return usage("--shot needs frame numbers");
-        } else if (arg == "--input") {
-            const char* v = value();
-            std::string error;
-            auto script = v ? rt::InputScript::parse(v, &error) : std::nullopt;
-            if (!script) return usage(v ? error : "--input needs a script");
-            options.run.input = std::move(*script);
-        } else {
-            return usage("unknown argument " + std::string(arg));
-        }
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string error;
+    const auto line = demo::parse_command_line(args, KAZ_DEMO_DATA_DIR, error);
+    if (!line) {
+        std::fprintf(stderr, "kaz_demo: %s\nkaz_demo --help lists the options.\n", error.c_str());
+        return 2;
     }
-    if (!options.data.empty() && options.data.back() != '/') options.data += '/';
-    rt::set_working_directory(options.data);
-    if (!options.run.shotDirectory.empty()) rt::directory_create(options.run.shotDirectory);
+    if (line->help) {
+        std::fputs(demo::usage_text(KAZ_DEMO_DATA_DIR).c_str(), stdout);
+        return 0;
+    }
 
-    std::unique_ptr<rt::GameBackend> backend = options.headless
-                                                   ? rt::make_headless_backend(std::move(options.run))
-                                                   : rt::make_window_backend("KAZ demo");
+    // Paths given are relative to where the program was started, not to the data folder the game
+    // works in.
+    std::error_code ec;
+    const std::string data = fs::absolute(line->data, ec).string();
+    if (const std::string problem = demo::data_folder_problem(data); !problem.empty()) {
+        return fail(problem + "; kaz_content FOLDER writes the demo's model files into FOLDER");
+    }
+    std::string shotDirectory;
+    if (!line->shots.empty()) {
+        shotDirectory = screenshot_folder(line->shotDirectory, error);
+        if (shotDirectory.empty()) return fail(error);
+    }
+    rt::set_working_directory(data);
+
+    std::unique_ptr<rt::GameBackend> backend;
+    if (line->headless) {
+        rt::HeadlessOptions run;
+        run.input = line->input;
+        run.shots = line->shots;
+        run.shotDirectory = shotDirectory;
+        run.frameMs = line->frameMs;
+        backend = rt::make_headless_backend(std::move(run));
+    } else {
+        backend = rt::make_window_backend("KAZ demo", line->shots, shotDirectory);
+    }
     rt::Game game(demo_game_definition(), std::move(backend));
     try {
         if (!game.start()) {
-            std::fprintf(stderr, "kaz_demo: the game could not start (no display or GPU context)\n");
-            return 1;
+            return fail(line->headless ? "the game could not start: no OpenGL 4.5 context could be had"
+                                       : "no window could be opened (see above); without a display, run it "
+                                         "with --headless (kaz_demo --help lists the options)");
         }
-        game.run(options.headless || options.framesGiven ? options.frames : -1);
+        game.run(line->frames.value_or(-1));
         game.end();
-    } catch (const rt::FatalError& error) {
-        std::fprintf(stderr, "kaz_demo: %s\n", error.what());
-        return 1;
+    } catch (const rt::FatalError& e) {
+        return fail(e.what());
     }
     return 0;
 }

@@ -49,7 +49,7 @@ double Game::now_ms() const {
 
 bool Game::key_pressed(int key) const {
     if (key < 0 || key >= kKeyCount) return false;
-    return input_.down[key] && !previousInput_.down[key];
+    return input_.pressed[key];
 }
 
 void Game::request_room(int room) {
@@ -168,7 +168,6 @@ void Game::count_frame() {
 
 bool Game::run_frame() {
     if (!running_) return false;
-    previousInput_ = input_;
     input_ = backend_->poll(frame_);
     if (input_.quit) {
         end();

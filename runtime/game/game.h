@@ -76,7 +76,7 @@ class Game {
     GameDef definition_;
     std::unique_ptr<GameBackend> backend_;
     std::vector<std::unique_ptr<Instance>> instances_{};
-    InputFrame input_{}, previousInput_{};
+    InputFrame input_{};
     int room_ = -1;
     int pendingRoom_ = -1;
     bool endRequested_ = false;

@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cstdio>
-
 #include "runtime/game/backend.h"
 #include "runtime/gpu/context.h"
 
@@ -15,7 +12,10 @@ class HeadlessBackend final : public GameBackend {
 
     InputFrame poll(int frame) override {
         InputFrame input;
-        for (int key = 0; key < kKeyCount; ++key) input.down[key] = options_.input.key_down(frame, key);
+        for (int key = 0; key < kKeyCount; ++key) {
+            input.down[key] = options_.input.key_down(frame, key);
+            input.pressed[key] = input.down[key] && !options_.input.key_down(frame - 1, key);
+        }
         input.mouseX = options_.input.mouse_x(frame);
         input.mouseY = options_.input.mouse_y(frame);
         return input;
@@ -24,10 +24,12 @@ class HeadlessBackend final : public GameBackend {
     double now_ms() const override { return clock_; }
 
     void end_frame(int frame, double speed, bool /*drawn*/) override {
-        if (std::find(options_.shots.begin(), options_.shots.end(), frame) != options_.shots.end()) {
-            gpu_save_frame_png(options_.shotDirectory + screenshot_name(frame));
+        save_screenshot_if_chosen(options_.shots, options_.shotDirectory, frame);
+        if (options_.frameMs > 0) {
+            clock_ += options_.frameMs;
+        } else if (speed > 0) {
+            clock_ += 1000.0 / speed;
         }
-        if (speed > 0) clock_ += 1000.0 / speed;
     }
 
   private:
@@ -37,14 +39,7 @@ class HeadlessBackend final : public GameBackend {
 
 }  // namespace
 
-std::string screenshot_name(int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%05d.png", frame);
-    return name;
-}
-
 std::unique_ptr<GameBackend> make_headless_backend(HeadlessOptions options) {
-    if (!options.shotDirectory.empty() && options.shotDirectory.back() != '/') options.shotDirectory += '/';
     return std::make_unique<HeadlessBackend>(std::move(options));
 }
 

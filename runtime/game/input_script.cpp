@@ -40,14 +40,17 @@ std::optional<int> InputScript::key_code(std::string_view name) {
         return std::nullopt;
     }
     const std::string n = lower(name);
-    if (n == "esc" || n == "escape") return vk_escape;
-    if (n == "space") return vk_space;
-    if (n == "enter") return vk_enter;
-    if (n == "left") return vk_left;
-    if (n == "right") return vk_right;
-    if (n == "up") return vk_up;
-    if (n == "down") return vk_down;
+    for (const NamedKey& key : named_keys()) {
+        if (n == key.name) return key.code;
+    }
     return std::nullopt;
+}
+
+std::span<const InputScript::NamedKey> InputScript::named_keys() {
+    static constexpr NamedKey kNamed[] = {{"esc", vk_escape},  {"escape", vk_escape}, {"space", vk_space},
+                                          {"enter", vk_enter}, {"left", vk_left},     {"right", vk_right},
+                                          {"up", vk_up},       {"down", vk_down}};
+    return kNamed;
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string* error) {

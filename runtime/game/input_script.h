@@ -7,9 +7,10 @@
 //   F:KEY        KEY goes down in frame F and up in frame F + 1 (one key press)
 //   F-G:KEY      KEY is held from frame F through frame G
 //   F:mouse=X/Y  the mouse is at window pixel (X, Y) from frame F on
-// KEY is a digit or letter ("3", "h"), one of esc, space, enter, left, right, up, down, or "#" and a
-// key code ("#27").
+// KEY is a digit or letter ("3", "h"), one of the named keys (esc or escape, space, enter, left, right,
+// up, down), or "#" and a key code ("#27").
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ class InputScript {
     static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
     // The key code of a KEY of the text form; nullopt for an unknown name.
     static std::optional<int> key_code(std::string_view name);
+    // The keys named by a word (lower case; the text form takes any case).
+    struct NamedKey {
+        std::string_view name;
+        int code;
+    };
+    static std::span<const NamedKey> named_keys();
 
     void press(int frame, int key) { hold(frame, frame, key); }
     void hold(int first, int last, int key);

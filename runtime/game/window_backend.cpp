@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/game/backend.h"
+#include "runtime/game/key_events.h"
 #include "runtime/gpu/context.h"
 
 namespace rt {
@@ -41,7 +42,8 @@ int key_from_sdl(SDL_Keycode sym) {
 
 class WindowBackend final : public GameBackend {
   public:
-    explicit WindowBackend(std::string title) : title_(std::move(title)) {}
+    WindowBackend(std::string title, std::vector<int> shots, std::string shotDirectory)
+        : title_(std::move(title)), shots_(std::move(shots)), shotDirectory_(std::move(shotDirectory)) {}
 
     bool open() override {
         if (!gpu_open_window(kGameWidth, kGameHeight, title_)) return false;
@@ -54,21 +56,21 @@ class WindowBackend final : public GameBackend {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) state_.quit = true;
-            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-                const int key = key_from_sdl(event.key.keysym.sym);
-                if (key >= 0 && key < kKeyCount) state_.down[key] = event.type == SDL_KEYDOWN;
-            }
+            if (event.type == SDL_KEYDOWN) keys_.key_down(key_from_sdl(event.key.keysym.sym));
+            if (event.type == SDL_KEYUP) keys_.key_up(key_from_sdl(event.key.keysym.sym));
             if (event.type == SDL_MOUSEMOTION) {
                 state_.mouseX = event.motion.x;
                 state_.mouseY = event.motion.y;
             }
         }
+        keys_.end_frame(state_);
         return state_;
     }
 
     double now_ms() const override { return static_cast<double>(SDL_GetTicks64() - start_); }
 
-    void end_frame(int /*frame*/, double speed, bool /*drawn*/) override {
+    void end_frame(int frame, double speed, bool /*drawn*/) override {
+        save_screenshot_if_chosen(shots_, shotDirectory_, frame);
         if (speed <= 0) return;
         next_ += 1000.0 / speed;
         const double now = now_ms();
@@ -79,6 +81,9 @@ class WindowBackend final : public GameBackend {
 
   private:
     std::string title_;
+    std::vector<int> shots_;
+    std::string shotDirectory_;
+    KeyEvents keys_{};
     InputFrame state_{};
     Uint64 start_ = 0;
     double next_ = 0;
@@ -86,8 +91,9 @@ class WindowBackend final : public GameBackend {
 
 }  // namespace
 
-std::unique_ptr<GameBackend> make_window_backend(std::string title) {
-    return std::make_unique<WindowBackend>(std::move(title));
+std::unique_ptr<GameBackend> make_window_backend(std::string title, std::vector<int> shots,
+                                                 std::string shotDirectory) {
+    return std::make_unique<WindowBackend>(std::move(title), std::move(shots), std::move(shotDirectory));
 }
 
 }  // namespace rt

@@ -39,6 +39,20 @@ TEST(VirtualClock, EachFrameAdvancesByOneOverTheGameSpeed) {
     EXPECT_DOUBLE_EQ(t[4], 3000.0 / 30 + 1000.0 / 9999);
 }
 
+TEST(VirtualClock, AFrameTimeOfItsOwnIgnoresTheGameSpeed) {
+    rt::HeadlessOptions options;
+    options.frameMs = 50;
+    rt::Game game(one_room_with_time_probe(), rt::make_headless_backend(options));
+    ASSERT_TRUE(game.start());
+    game.run(2);
+    rt::game_set_speed(9999, rt::gamespeed_fps);
+    game.run(2);
+    EXPECT_EQ(rt::instance_first<TimeProbe>()->times, (std::vector<double>{0, 50, 100, 150}));
+    EXPECT_EQ(rt::fps(), 0);
+    game.run(17);
+    EXPECT_EQ(rt::fps(), 20);  // frames of the last virtual second
+}
+
 TEST(VirtualClock, SpeedInMicrosecondsPerFrame) {
     rt::Game game(one_room_with_time_probe(), headless());
     ASSERT_TRUE(game.start());
