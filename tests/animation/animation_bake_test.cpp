@@ -7,6 +7,7 @@
 #include "animation/sample_create.h"
 #include "runtime/numeric.h"
 #include "tests/animation/rig_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace kaz_test {
 namespace {
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, BakeCountTest,
                          ::testing::Values(CountCase{1, {0, 1}}, CountCase{2.5, {0, 0.4, 0.8}},
                                            CountCase{4, {0, 0.25, 0.5, 0.75, 1}},
                                            // Below one interval: two samples, as for 1.
-                                           CountCase{0, {0, 1}}, CountCase{0.5, {0, 1}}));
+                                           CountCase{0, {0, 1}}, CountCase{0.5, {0, 1}}),
+                         [](const auto& info) { return "frames" + case_name(info.param.frames); });
 
 TEST_F(BakeTest, SixteenFramesStoreSeventeenSamples) {
     kaz_animation_linearize(model, 0, 0, 16);

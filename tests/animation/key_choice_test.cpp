@@ -7,6 +7,7 @@
 
 #include "animation/interpolation.h"
 #include "animation/key_choice.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Times, WrapTest,
                                            // No finite number: the start of the cycle.
                                            WrapCase{std::numeric_limits<double>::quiet_NaN(), 0},
                                            WrapCase{std::numeric_limits<double>::infinity(), 0},
-                                           WrapCase{-std::numeric_limits<double>::infinity(), 0}));
+                                           WrapCase{-std::numeric_limits<double>::infinity(), 0}),
+                         [](const auto& info) { return "at_" + kaz_test::case_name(info.param.time); });
 
 TEST(WrapTest, ClosedFormMatchesTheSteps) {
     for (double t : {4.3, 7.77, 12.0, 123.456, -4.3, -9.1, -57.0, 5.0000000001}) {
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ModeTest,
                                            ModeCase{-1, false, false}, ModeCase{0.5, false, false},
                                            ModeCase{1.5, false, false}, ModeCase{1e-11, true, true},
                                            ModeCase{2 - 1e-11, true, false},
-                                           ModeCase{std::numeric_limits<double>::quiet_NaN(), false, false}));
+                                           ModeCase{std::numeric_limits<double>::quiet_NaN(), false, false}),
+                         [](const auto& info) { return "mode_" + kaz_test::case_name(info.param.value); });
 
 struct KeyCase {
     const char* what;
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"lc before a late first key holds key 0", 3, {0.2, 0.6}, 0.1, 0, 0, 0, 0},
         // Equal times never divide by zero.
         KeyCase{"lc equal times", 3, {0.5, 0.5}, 0.5, 0, 0, 0, 0},
-        KeyCase{"ll equal times", 2, {0.5, 0.5, 0.5}, 0.7, 2, 0, 0, 0.2 / 1.0}));
+        KeyCase{"ll equal times", 2, {0.5, 0.5, 0.5}, 0.7, 2, 0, 0, 0.2 / 1.0}),
+    [](const auto& info) { return kaz_test::case_name(info.param.what); });
 
 TEST(KeyChoiceTest, NoKeysGiveZeros) {
     const KazKeyChoice k = kaz__choose_keys({}, kaz__interpolation_mode(0), 0.5);

@@ -4,6 +4,7 @@
 
 #include "animation/pose.h"
 #include "tests/animation/rig_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace kaz_test {
 namespace {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"NaN interpolation is linear clamped",
                  std::numeric_limits<double>::quiet_NaN(),
                  0.3,
-                 {0, 0.8, 0.2, 0}}));
+                 {0, 0.8, 0.2, 0}}),
+    [](const auto& info) { return case_name(info.param.what); });
 
 TEST_F(PoseCreateTest, OneKeyGivesItsValuesInEveryModeAtEveryTime) {
     const int model = markers({0.4});

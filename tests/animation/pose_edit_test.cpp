@@ -5,6 +5,7 @@
 #include "animation/sample_from_pose.h"
 #include "math/dualquat.h"
 #include "tests/animation/rig_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace kaz_test {
 namespace {
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateBoneTest,
                                                       rigid(1, {0, 1, 0}, {0, 0, 1}),
                                                       {0.6, 0.8, 0},
                                                       0,
-                                                      rigid(1, {0, 1, 0}, {0, 0, 1})}));
+                                                      rigid(1, {0, 1, 0}, {0, 0, 1})}),
+                         [](const auto& info) { return case_name(info.param.what); });
 
 TEST_F(PoseEditTest, ZeroAxisScalesTheOffsetByCosSquared) {
     std::vector<double> pose = pose_of(kIdentity, translation(1, 0, 0));

@@ -4,6 +4,7 @@
 
 #include "animation/sample_blend.h"
 #include "tests/animation/rig_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace kaz_test {
 namespace {
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {1e-11, 0, 0, 0, 0.3, 0.2, 0.1, 0.05},
                        {1e-11, 0, 0, 0, 0.3, 0.2, 0.1, 0.05},
                        0.5,
-                       {1, 0, 0, 0, 0, 0.2, 0.1, 0.05}}));
+                       {1, 0, 0, 0, 0, 0.2, 0.1, 0.05}}),
+    [](const auto& info) { return case_name(info.param.what); });
 
 }  // namespace
 }  // namespace kaz_test

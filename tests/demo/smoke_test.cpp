@@ -19,7 +19,8 @@ TEST_P(DemoRoomSmoke, RunsWithoutErrorsAndDrawsSomething) {
     EXPECT_GT(lit_pixels(), 20000);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDemos, DemoRoomSmoke, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(AllDemos, DemoRoomSmoke, ::testing::Range(1, 7),
+                         [](const auto& info) { return "demo" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace kaz_test
