@@ -12,7 +12,6 @@
 #include "animation/kaz_animation.h"
 #include "collision/avoid.h"
 #include "collision/cast_ray.h"
-#include "demo/data_files.h"
 #include "model/destroy.h"
 #include "model/init.h"
 #include "model/model_load.h"
@@ -211,13 +210,6 @@ TEST(ContentGenerator, IsRepeatableAndWritesOnlyIntoItsFolder) {
         EXPECT_FALSE(a.empty()) << f.path;
         EXPECT_EQ(a, bytes_of(fs::path(dirs.working()) / "b" / f.path)) << f.path;
     }
-}
-
-// kaz_demo checks its data folder for this list before it starts.
-TEST(ContentGenerator, WritesEveryFileTheDemoChecksFor) {
-    std::set<std::string> generated;
-    for (const kaz_content::ContentFile& f : kaz_content::all_files()) generated.insert(f.path);
-    EXPECT_EQ(generated, std::set<std::string>(demo::kDataFiles.begin(), demo::kDataFiles.end()));
 }
 
 TEST(ContentGenerator, ReportsAFolderItCannotMake) {

@@ -7,6 +7,7 @@
 #include "demo/data_files.h"
 #include "tests/demo/demo_files.h"
 #include "tests/support/temp_dirs.h"
+#include "tools/kaz_content/content.h"
 
 namespace kaz_test {
 namespace {
@@ -29,6 +30,12 @@ TEST(DemoDataFolder, ListsEveryFileTheRoomsLoad) {
     EXPECT_EQ(kaz_files_under(dirs.working()),
               std::set<std::string>(demo::kDataFiles.begin(), demo::kDataFiles.end()));
     EXPECT_EQ(demo::data_folder_problem(dirs.working()), "");
+}
+
+TEST(DemoDataFolder, ListsEveryFileTheContentGeneratorWrites) {
+    std::set<std::string> generated;
+    for (const kaz_content::ContentFile& f : kaz_content::all_files()) generated.insert(f.path);
+    EXPECT_EQ(generated, std::set<std::string>(demo::kDataFiles.begin(), demo::kDataFiles.end()));
 }
 
 TEST(DemoDataFolder, NamesTheFolderAndTheFirstFileMissing) {
