@@ -10,9 +10,15 @@ namespace fs = std::filesystem;
 namespace rt {
 namespace {
 
+// Folders are held absolute: the toolkit builds paths from them and resolves those again, which
+// would put a relative folder under itself.
 std::string with_slash(std::string p) {
     for (char& c : p)
         if (c == '\\') c = '/';
+    std::error_code ec;
+    if (p.empty() || p.front() != '/') {
+        if (const fs::path abs = fs::absolute(p, ec); !ec) p = abs.string();
+    }
     if (p.empty() || p.back() != '/') p += '/';
     return p;
 }

@@ -10,7 +10,8 @@
 
 namespace rt {
 
-// Both end with "/". Setting them creates nothing.
+// Both are absolute and end with "/" (a relative folder is taken from the current one). Setting
+// them creates nothing.
 const std::string& working_directory();
 void set_working_directory(std::string_view path);
 const std::string& game_save_id();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/temp_dirs.h"
@@ -24,6 +25,21 @@ TEST(Files, FoldersAndNames) {
     EXPECT_EQ(filename_ext("Demo 4\\Dragon.kaz"), ".kaz");
     EXPECT_EQ(resolve_path("a\\b.txt"), dirs.working() + "a/b.txt");
     EXPECT_EQ(game_save_id(), dirs.save());
+}
+
+// kaz_init makes its folder from working_directory() and resolves it again: a relative data folder
+// must not end up under itself.
+TEST(Files, RelativeFoldersAreHeldAbsolute) {
+    kaz_test::TempDirs dirs;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dirs.working());
+    set_working_directory("data");
+    set_save_directory("save\\area");
+    std::filesystem::current_path(old);
+    EXPECT_EQ(working_directory(), dirs.working() + "data/");
+    EXPECT_EQ(game_save_id(), dirs.working() + "save/area/");
+    ASSERT_TRUE(directory_create(working_directory() + "KAZ compiled models"));
+    EXPECT_TRUE(std::filesystem::is_directory(dirs.working() + "data/KAZ compiled models"));
 }
 
 TEST(Files, EntryNamesOfAFolder) {
