@@ -20,17 +20,22 @@ endfunction()
 # that draw share the process's headless context and their fixtures reset its state before each test
 # (opening a context costs more than most tests). PROCESS_PER_TEST registers each TEST as a CTest test
 # of its own instead: for tests that open and close contexts themselves, and where a process is cheap.
+# Mesa gives every new GL object a name never used before unless told otherwise; most drivers hand a
+# deleted object's name out again, and the tests run that way, so that drawing which still trusts a
+# deleted object's binding shows.
 function(kaz_add_test name)
     cmake_parse_arguments(T "PROCESS_PER_TEST" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     kaz_set_options(${name})
+    set(environment force_gl_names_reuse=true)
     if(T_PROCESS_PER_TEST)
         # Parameterised cases are named by their suites' name generators, without a dump of the value.
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${name})
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                             PROPERTIES LABELS ${name} ENVIRONMENT ${environment})
     else()
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES LABELS ${name})
+        set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT ${environment})
     endif()
 endfunction()
 

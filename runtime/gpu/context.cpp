@@ -33,6 +33,7 @@ bool g_open_failed = false;  // report a missing GPU once, not on every call
 
 void start_context(std::unique_ptr<gpu_detail::Backend> backend, int width, int height) {
     g_context.backend = std::move(backend);
+    gpu_detail::forget_bindings();
     g_context.width = width;
     g_context.height = height;
     // Depth 0..1 as the projection builders make it; rows stay as GL numbers them (row 0 = top of
@@ -105,6 +106,7 @@ void gpu_close() {
     gpu_detail::free_all_cameras();
     gpu_detail::destroy_state_objects();
     gpu_detail::reset_views();
+    gpu_detail::forget_bindings();
     g_context = Context{};
 }
 
@@ -171,7 +173,7 @@ std::vector<std::uint8_t> gpu_read_window_rgba() {
     const int w = g_context.width, h = g_context.height;
     blit_to_window();
     std::vector<std::uint8_t> bottom_first(static_cast<std::size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gpu_detail::bind_read_framebuffer(0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());

@@ -8,6 +8,10 @@
 //
 // Any GPU call made while no context is open first opens a headless one of 1024 by 768, so tests
 // and tools can draw without setting anything up.
+//
+// The platform remembers what it has bound in the context (the program, the framebuffer and
+// viewport, the textures and samplers of the units) and binds only what differs. Code that calls
+// OpenGL itself must put back any of these it changes before the platform draws again.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -24,6 +24,7 @@ void gpu_reset_state() {
     matrix_set(matrix_world, identity);
     matrix_set(matrix_view, identity);
     matrix_set(matrix_projection, identity);
+    gpu_detail::forget_bindings();
     if (gpu_is_open()) gpu_detail::bind_current_target();
 }
 

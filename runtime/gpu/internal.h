@@ -33,6 +33,24 @@ inline std::uint8_t alpha_byte(double alpha) {
     return static_cast<std::uint8_t>(clamp_alpha(alpha) * 255.0 + 0.5);
 }
 
+// --- bindings (bindings.cpp) ---
+// Binds through the platform's record of what GL has bound, making no call when it is bound already.
+// Every program, texture unit, sampler unit and framebuffer binding goes through these, and every
+// deletion of such an object too (GL unbinds a deleted object and may give its name out again).
+void use_program(GLuint program);
+void bind_texture_unit(GLuint unit, GLuint texture);
+void bind_sampler_unit(GLuint unit, GLuint sampler);
+// Binds the framebuffer for drawing and reading, and sets the viewport to width by height.
+void bind_framebuffer(GLuint framebuffer, int width, int height);
+void bind_read_framebuffer(GLuint framebuffer);
+void delete_program(GLuint program);
+void delete_texture(GLuint texture);          // 0 is ignored
+void delete_sampler(GLuint sampler);          // 0 is ignored
+void delete_framebuffer(GLuint framebuffer);  // 0 is ignored
+// The next binding of each kind is made whatever it is: for a new context, a reset, or after GL
+// state was changed by code outside the platform.
+void forget_bindings();
+
 // --- targets (surface.cpp) ---
 // Binds the current target's framebuffer and sets the viewport to it.
 void bind_current_target();

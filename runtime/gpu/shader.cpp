@@ -1,7 +1,10 @@
 #include "runtime/gpu/shader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,28 +18,39 @@
 namespace rt {
 namespace {
 
+// An active uniform, and the values GL holds for it as the platform last uploaded them: a shader's
+// uniform values persist, so a value that GL holds already is not sent again.
 struct ActiveUniform {
     GLint location = -1;
     GLenum type = 0;
     GLint size = 0;  // array length, 1 for a plain uniform
+    int components = 1;
+    std::vector<GLfloat> floats;  // size * components values of a float, vector or matrix type
+    std::vector<GLint> ints;      // ... of an int, bool or sampler type
+    int known = 0;                // how many elements, from the first, GL is known to hold as above
 };
 
 struct ShaderRecord {
     GLuint program = 0;
     std::string name;
     bool internal = false;
-    GLint matrices = -1;
     std::vector<gpu_detail::UniformDeclaration> declared;
-    std::unordered_map<std::string, ActiveUniform> active;
+    std::vector<ActiveUniform> active;
+    std::unordered_map<std::string, int> active_index;   // into active
     std::unordered_map<std::string, int> sampler_units;  // declared samplers but the base texture
     std::unordered_map<std::string, int> uniform_handles;
     std::unordered_map<std::string, int> sampler_handles;
     std::vector<Texture> stages;  // by texture unit; unit 0 is the base texture's
+    int matrices = -1;            // gm_Matrices in active, or -1
+    // The world, view and projection matrices that gm_Matrices holds the products of, while
+    // matrices_known: then a draw with the same matrices computes and sends nothing.
+    Matrix matrices_from[3]{};
+    bool matrices_known = false;
 };
 
 struct UniformRecord {
     int shader = -1;
-    std::string name;
+    int active = -1;  // -1 for a declared uniform that the compiler optimised away
 };
 
 struct SamplerRecord {
@@ -149,9 +163,21 @@ void read_active_uniforms(ShaderRecord& r) {
         std::string base(name, static_cast<std::size_t>(length));
         if (const auto bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
         u.location = glGetUniformLocation(r.program, base.c_str());
-        r.active[base] = u;
+        if (u.location < 0) continue;
+        u.components = components(u.type);
+        const auto values = static_cast<std::size_t>(std::max(u.size, 1) * u.components);
+        if (is_float_type(u.type) || u.type == GL_FLOAT_MAT4) u.floats.assign(values, 0.0f);
+        if (is_int_type(u.type)) u.ints.assign(values, 0);
+        r.active_index[base] = static_cast<int>(r.active.size());
+        r.active.push_back(std::move(u));
     }
-    r.matrices = r.active.count("gm_Matrices") ? r.active["gm_Matrices"].location : -1;
+    const auto matrices = r.active_index.find("gm_Matrices");
+    r.matrices = matrices != r.active_index.end() ? matrices->second : -1;
+}
+
+ActiveUniform* find_active(ShaderRecord& r, const std::string& name) {
+    const auto it = r.active_index.find(name);
+    return it == r.active_index.end() ? nullptr : &r.active[static_cast<std::size_t>(it->second)];
 }
 
 void assign_sampler_units(ShaderRecord& r) {
@@ -163,12 +189,10 @@ void assign_sampler_units(ShaderRecord& r) {
     }
     r.stages.assign(static_cast<std::size_t>(next), Texture{});
     for (const auto& [name, unit] : r.sampler_units) {
-        const auto it = r.active.find(name);
-        if (it != r.active.end() && it->second.location >= 0)
-            glProgramUniform1i(r.program, it->second.location, unit);
+        if (const ActiveUniform* u = find_active(r, name)) glProgramUniform1i(r.program, u->location, unit);
     }
-    if (const auto it = r.active.find("gm_BaseTexture"); it != r.active.end() && it->second.location >= 0)
-        glProgramUniform1i(r.program, it->second.location, 0);
+    if (const ActiveUniform* u = find_active(r, "gm_BaseTexture"))
+        glProgramUniform1i(r.program, u->location, 0);
 }
 
 Shader build(std::string_view name, std::string_view vertex_source, std::string_view fragment_source,
@@ -203,7 +227,7 @@ Shader build(std::string_view name, std::string_view vertex_source, std::string_
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         log.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetProgramInfoLog(program, length, nullptr, log.data());
-        glDeleteProgram(program);
+        gpu_detail::delete_program(program);
         report_error("Shader " + label + " did not link: " + log);
         return Shader{};
     }
@@ -221,71 +245,125 @@ Shader build(std::string_view name, std::string_view vertex_source, std::string_
     return Shader(g_shaders.add(std::move(r)));
 }
 
-// The uniform a handle names, in its shader; nullptr when optimised away or stale.
-const ActiveUniform* resolve(Uniform u, GLuint& program) {
+// The uniform a handle names, with its shader; nullptr when optimised away or stale.
+struct Resolved {
+    ShaderRecord* shader = nullptr;
+    ActiveUniform* uniform = nullptr;
+    int index = -1;
+};
+Resolved resolve(Uniform u) {
     const UniformRecord* ur = g_uniforms.get(u.id);
-    if (ur == nullptr) return nullptr;
+    if (ur == nullptr || ur->active < 0) return {};
     ShaderRecord* sr = g_shaders.get(ur->shader);
-    if (sr == nullptr) return nullptr;
-    const auto it = sr->active.find(ur->name);
-    if (it == sr->active.end() || it->second.location < 0) return nullptr;
-    program = sr->program;
-    return &it->second;
+    if (sr == nullptr) return {};
+    return {sr, &sr->active[static_cast<std::size_t>(ur->active)], ur->active};
 }
 
-// Uploads count values of a vector (or scalar) uniform of c components.
-void upload(GLuint program, GLint location, int c, GLsizei count, const GLfloat* data) {
-    switch (c) {
-        case 1:
-            glProgramUniform1fv(program, location, count, data);
-            break;
-        case 2:
-            glProgramUniform2fv(program, location, count, data);
-            break;
-        case 3:
-            glProgramUniform3fv(program, location, count, data);
-            break;
-        default:
-            glProgramUniform4fv(program, location, count, data);
-            break;
+// Uploads the first count elements of what the uniform holds.
+void upload(GLuint program, const ActiveUniform& u, GLsizei count) {
+    const GLint at = u.location;
+    if (u.type == GL_FLOAT_MAT4) {
+        glProgramUniformMatrix4fv(program, at, count, GL_FALSE, u.floats.data());
+    } else if (!u.floats.empty()) {
+        const GLfloat* v = u.floats.data();
+        switch (u.components) {
+            case 1:
+                glProgramUniform1fv(program, at, count, v);
+                break;
+            case 2:
+                glProgramUniform2fv(program, at, count, v);
+                break;
+            case 3:
+                glProgramUniform3fv(program, at, count, v);
+                break;
+            default:
+                glProgramUniform4fv(program, at, count, v);
+                break;
+        }
+    } else {
+        const GLint* v = u.ints.data();
+        switch (u.components) {
+            case 1:
+                glProgramUniform1iv(program, at, count, v);
+                break;
+            case 2:
+                glProgramUniform2iv(program, at, count, v);
+                break;
+            case 3:
+                glProgramUniform3iv(program, at, count, v);
+                break;
+            default:
+                glProgramUniform4iv(program, at, count, v);
+                break;
+        }
     }
 }
-void upload(GLuint program, GLint location, int c, GLsizei count, const GLint* data) {
-    switch (c) {
-        case 1:
-            glProgramUniform1iv(program, location, count, data);
-            break;
-        case 2:
-            glProgramUniform2iv(program, location, count, data);
-            break;
-        case 3:
-            glProgramUniform3iv(program, location, count, data);
-            break;
-        default:
-            glProgramUniform4iv(program, location, count, data);
-            break;
+
+// Bits, not values: 0 and -0 differ, and a NaN equals itself.
+template <class T>
+bool same_bits(T a, T b) {
+    static_assert(sizeof(T) == sizeof(std::uint32_t));
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Writes value_of(i) into the held values [0, end) and reports whether any changed.
+template <class T, class ValueOf>
+bool hold(std::vector<T>& held, std::size_t end, ValueOf value_of) {
+    bool changed = false;
+    for (std::size_t i = 0; i < end; ++i) {
+        const T v = value_of(i);
+        if (!same_bits(held[i], v)) {
+            held[i] = v;
+            changed = true;
+        }
     }
+    return changed;
+}
+
+// Sets the first count elements to value_of(component index), uploading them unless GL holds them.
+template <class ValueOf>
+void set_elements(const Resolved& r, int count, ValueOf value_of) {
+    ActiveUniform& u = *r.uniform;
+    // gm_Matrices written by hand no longer holds the products of the current matrices.
+    if (r.index == r.shader->matrices) r.shader->matrices_known = false;
+    const auto end = static_cast<std::size_t>(count * u.components);
+    bool changed = count > u.known;
+    if (!u.floats.empty()) {
+        changed |= hold(u.floats, end, [&](std::size_t i) { return static_cast<GLfloat>(value_of(i)); });
+    } else {
+        changed |= hold(u.ints, end, [&](std::size_t i) { return static_cast<GLint>(value_of(i)); });
+    }
+    if (!changed) return;
+    u.known = std::max(u.known, count);
+    upload(r.shader->program, u, count);
+}
+
+// The element count an array upload of n values fills: the last element may be partly given, and
+// values beyond the array are dropped.
+int elements_for(const ActiveUniform& u, std::size_t n) {
+    const auto c = static_cast<std::size_t>(u.components);
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(u.size), (n + c - 1) / c));
 }
 
 // Sets components [0, n) of a plain uniform; the rest keep their value.
 void set_components(Uniform uniform, const double* values, int n) {
-    GLuint program = 0;
-    const ActiveUniform* u = resolve(uniform, program);
-    if (u == nullptr) return;
-    const int c = components(u->type);
-    if (c > 4) return;
+    const Resolved r = resolve(uniform);
+    if (r.uniform == nullptr) return;
+    ActiveUniform& u = *r.uniform;
+    const int c = u.components;
+    if (c > 4 || (!is_float_type(u.type) && !is_int_type(u.type))) return;
     n = std::min(n, c);
-    if (is_float_type(u->type)) {
-        float v[4] = {};
-        glGetUniformfv(program, u->location, v);
-        for (int i = 0; i < n; ++i) v[i] = static_cast<float>(values[i]);
-        upload(program, u->location, c, 1, v);
-    } else if (is_int_type(u->type)) {
-        GLint v[4] = {};
-        glGetUniformiv(program, u->location, v);
-        for (int i = 0; i < n; ++i) v[i] = to_uniform_int(values[i]);
-        upload(program, u->location, c, 1, v);
+    if (n < c && u.known == 0) {
+        // The components not given keep what GL holds, so GL is asked once.
+        if (!u.floats.empty()) glGetUniformfv(r.shader->program, u.location, u.floats.data());
+        if (!u.ints.empty()) glGetUniformiv(r.shader->program, u.location, u.ints.data());
+        u.known = 1;
     }
+    const bool to_float = !u.floats.empty();
+    set_elements(r, 1, [&](std::size_t i) -> double {
+        if (i >= static_cast<std::size_t>(n)) return to_float ? u.floats[i] : u.ints[i];
+        return to_float ? values[i] : to_uniform_int(values[i]);
+    });
 }
 
 }  // namespace
@@ -318,7 +396,7 @@ Shader shader_create(std::string_view name, std::string_view vertex_source,
 void shader_delete(Shader shader) {
     ShaderRecord* r = g_shaders.get(shader.id);
     if (r == nullptr || r->internal) return;
-    glDeleteProgram(r->program);
+    gpu_detail::delete_program(r->program);
     if (g_current == shader) g_current = Shader{};
     g_shaders.remove(shader.id);
 }
@@ -355,7 +433,8 @@ Uniform shader_get_uniform(Shader shader, std::string_view name) {
     const bool declared =
         std::any_of(r->declared.begin(), r->declared.end(), [&](const auto& d) { return d.name == key; });
     if (!declared) return Uniform{};
-    const int id = g_uniforms.add({shader.id, key});
+    const auto active = r->active_index.find(key);
+    const int id = g_uniforms.add({shader.id, active == r->active_index.end() ? -1 : active->second});
     r->uniform_handles[key] = id;
     return Uniform(id);
 }
@@ -412,58 +491,37 @@ void shader_set_uniform_f(Uniform u, double x, double y, double z, double w) {
 }
 
 void shader_set_uniform_f_array(Uniform uniform, std::span<const double> values) {
-    GLuint program = 0;
-    const ActiveUniform* u = resolve(uniform, program);
-    if (u == nullptr || values.empty()) return;
-    const int c = components(u->type);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(u->size), (values.size() + c - 1) / c);
-    if (u->type == GL_FLOAT_MAT4) {
+    const Resolved r = resolve(uniform);
+    if (r.uniform == nullptr || values.empty()) return;
+    const ActiveUniform& u = *r.uniform;
+    if (u.type == GL_FLOAT_MAT4) {
         shader_set_uniform_matrix_array(uniform, values);
-        return;
+    } else if (is_int_type(u.type)) {
+        set_elements(r, elements_for(u, values.size()), [&](std::size_t i) -> double {
+            return i < values.size() ? to_uniform_int(values[i]) : 0;
+        });
+    } else if (is_float_type(u.type)) {
+        set_elements(r, elements_for(u, values.size()),
+                     [&](std::size_t i) { return i < values.size() ? values[i] : 0.0; });
     }
-    if (is_int_type(u->type)) {
-        std::vector<int> ints(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) ints[i] = to_uniform_int(values[i]);
-        shader_set_uniform_i_array(uniform, ints);
-        return;
-    }
-    if (!is_float_type(u->type)) return;
-    std::vector<float> data(count * static_cast<std::size_t>(c), 0.0f);
-    for (std::size_t i = 0; i < data.size() && i < values.size(); ++i)
-        data[i] = static_cast<float>(values[i]);
-    const auto n = static_cast<GLsizei>(count);
-    upload(program, u->location, c, n, data.data());
 }
 
 void shader_set_uniform_i_array(Uniform uniform, std::span<const int> values) {
-    GLuint program = 0;
-    const ActiveUniform* u = resolve(uniform, program);
-    if (u == nullptr || values.empty()) return;
-    if (is_float_type(u->type)) {
-        std::vector<double> doubles(values.begin(), values.end());
-        shader_set_uniform_f_array(uniform, doubles);
-        return;
-    }
-    if (!is_int_type(u->type)) return;
-    const int c = components(u->type);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(u->size), (values.size() + c - 1) / c);
-    std::vector<GLint> data(count * static_cast<std::size_t>(c), 0);
-    for (std::size_t i = 0; i < data.size() && i < values.size(); ++i) data[i] = values[i];
-    const auto n = static_cast<GLsizei>(count);
-    upload(program, u->location, c, n, data.data());
+    const Resolved r = resolve(uniform);
+    if (r.uniform == nullptr || values.empty()) return;
+    const ActiveUniform& u = *r.uniform;
+    if (!is_float_type(u.type) && !is_int_type(u.type)) return;
+    set_elements(r, elements_for(u, values.size()),
+                 [&](std::size_t i) -> double { return i < values.size() ? values[i] : 0; });
 }
 
 void shader_set_uniform_matrix_array(Uniform uniform, std::span<const double> values) {
-    GLuint program = 0;
-    const ActiveUniform* u = resolve(uniform, program);
-    if (u == nullptr || u->type != GL_FLOAT_MAT4) return;
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(u->size), values.size() / 16);
+    const Resolved r = resolve(uniform);
+    if (r.uniform == nullptr || r.uniform->type != GL_FLOAT_MAT4) return;
+    const int count = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(r.uniform->size), values.size() / 16));
     if (count == 0) return;
-    std::vector<float> data(count * 16);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<float>(values[i]);
-    glProgramUniformMatrix4fv(program, u->location, static_cast<GLsizei>(count), GL_FALSE, data.data());
+    set_elements(r, count, [&](std::size_t i) { return values[i]; });
 }
 
 void texture_set_stage(Sampler sampler, Texture texture) {
@@ -484,34 +542,45 @@ void create_default_shader() {
     g_default = build("default", kDefaultVertex, kDefaultFragment, true);
 }
 
+namespace {
+
+// gm_Matrices from the current matrices, unless it holds their products already.
+void send_matrices(ShaderRecord& r) {
+    const Matrix world = matrix_get(matrix_world);
+    const Matrix view = matrix_get(matrix_view);
+    const Matrix projection = matrix_get(matrix_projection);
+    const Matrix* from[3] = {&world, &view, &projection};
+    bool same = r.matrices_known;
+    for (int m = 0; m < 3 && same; ++m)
+        same = std::memcmp(from[m]->data(), r.matrices_from[m].data(), sizeof(Matrix)) == 0;
+    if (same) return;
+    const Matrix world_view = matrix_multiply(world, view);
+    const Matrix world_view_projection = matrix_multiply(world_view, projection);
+    const Matrix* order[5] = {&view, &projection, &world, &world_view, &world_view_projection};
+    const Resolved matrices{&r, &r.active[static_cast<std::size_t>(r.matrices)], r.matrices};
+    set_elements(matrices, std::min(matrices.uniform->size, 5),
+                 [&](std::size_t i) { return (*order[i / 16])[i % 16]; });
+    for (int m = 0; m < 3; ++m) r.matrices_from[m] = *from[m];
+    r.matrices_known = true;
+}
+
+}  // namespace
+
 bool prepare_program(Texture base_texture) {
     ShaderRecord* r = g_shaders.get(g_current.id);
     if (r == nullptr) r = g_shaders.get(g_default.id);
     if (r == nullptr) return false;
-    glUseProgram(r->program);
-    if (r->matrices >= 0) {
-        const Matrix world = matrix_get(matrix_world);
-        const Matrix view = matrix_get(matrix_view);
-        const Matrix projection = matrix_get(matrix_projection);
-        const Matrix world_view = matrix_multiply(world, view);
-        const Matrix world_view_projection = matrix_multiply(world_view, projection);
-        float data[5 * 16];
-        const Matrix* order[5] = {&view, &projection, &world, &world_view, &world_view_projection};
-        for (int m = 0; m < 5; ++m) {
-            const auto f = matrix_as_floats(*order[m]);
-            std::copy(f.begin(), f.end(), data + m * 16);
-        }
-        glProgramUniformMatrix4fv(r->program, r->matrices, 5, GL_FALSE, data);
-    }
+    use_program(r->program);
+    if (r->matrices >= 0) send_matrices(*r);
     r->stages[0] = base_texture;
     for (std::size_t unit = 0; unit < r->stages.size(); ++unit)
-        glBindTextureUnit(static_cast<GLuint>(unit), texture_gl_name(r->stages[unit]));
+        bind_texture_unit(static_cast<GLuint>(unit), texture_gl_name(r->stages[unit]));
     bind_samplers(static_cast<int>(r->stages.size()));
     return true;
 }
 
 void free_all_shaders() {
-    g_shaders.for_each([](int, ShaderRecord& r) { glDeleteProgram(r.program); });
+    g_shaders.for_each([](int, ShaderRecord& r) { delete_program(r.program); });
     g_shaders.clear();
     g_uniforms.clear();
     g_samplers.clear();

@@ -34,14 +34,17 @@
 //   untransposed, so a point is transformed as
 //     gl_Position = gm_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * vec4(in_Position, 1.0);
 //   and, in general, M * v in GLSL applies the row-vector matrix M to v. WORLD_VIEW is world then
-//   view; WORLD_VIEW_PROJECTION is world then view then projection. They are set at every submit.
+//   view; WORLD_VIEW_PROJECTION is world then view then projection. Every submit draws with the
+//   current matrices (a shader's products are computed again only when one of the three changed).
 // - gm_BaseTexture (texture unit 0) reads the texture given to vertex_submit; with no_texture it
 //   reads opaque white. v = 0 is the top row of an image or surface.
 // - Every other sampler gets its own texture unit in declaration order; texture_set_stage binds it.
 //
-// Uniform values persist per shader until set again. shader_get_uniform gives a handle for every
-// uniform the sources declare (found by reading their `uniform` declarations, arrays included), even
-// one the compiler optimised away (setting that one does nothing); -1 for a name not declared.
+// Uniform values persist per shader until set again; a value the shader holds already (bit for bit)
+// is not sent to GL again, so setting the same values before every submit costs little.
+// shader_get_uniform gives a handle for every uniform the sources declare (found by reading their
+// `uniform` declarations, arrays included), even one the compiler optimised away (setting that one
+// does nothing); -1 for a name not declared.
 // Setting through a handle always sets that uniform of its own shader, whichever shader is current.
 // Values are converted to the uniform's declared type (ints to a float uniform and floats to an int
 // uniform both work).

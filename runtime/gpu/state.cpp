@@ -87,7 +87,7 @@ void apply_render_state() {
 
 void bind_samplers(int unit_count) {
     const GLuint sampler = g_samplers[g_state.linear ? 1 : 0][g_state.repeat ? 1 : 0];
-    for (int unit = 0; unit < unit_count; ++unit) glBindSampler(static_cast<GLuint>(unit), sampler);
+    for (int unit = 0; unit < unit_count; ++unit) bind_sampler_unit(static_cast<GLuint>(unit), sampler);
 }
 
 void create_state_objects() {
@@ -108,7 +108,7 @@ void create_state_objects() {
 void destroy_state_objects() {
     for (auto& row : g_samplers) {
         for (GLuint& s : row) {
-            if (s != 0) glDeleteSamplers(1, &s);
+            delete_sampler(s);
             s = 0;
         }
     }

@@ -48,9 +48,9 @@ void make_gl_objects(SurfaceRecord& s) {
 }
 
 void delete_gl_objects(SurfaceRecord& s) {
-    glDeleteFramebuffers(1, &s.framebuffer);
+    gpu_detail::delete_framebuffer(s.framebuffer);
     glDeleteRenderbuffers(1, &s.depth);
-    glDeleteTextures(1, &s.colour);
+    gpu_detail::delete_texture(s.colour);
     s.framebuffer = s.depth = s.colour = 0;
 }
 
@@ -91,8 +91,7 @@ namespace gpu_detail {
 void bind_current_target() {
     SurfaceRecord* r = current_record();
     if (r == nullptr) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, r->framebuffer);
-    glViewport(0, 0, r->width, r->height);
+    bind_framebuffer(r->framebuffer, r->width, r->height);
 }
 
 int current_target_width() {

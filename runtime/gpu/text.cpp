@@ -180,7 +180,7 @@ void put(std::vector<std::uint8_t>& out, float x, float y, const std::uint8_t rg
 namespace gpu_detail {
 void free_font() {
     if (g_font.atlas != 0) {
-        glDeleteTextures(1, &g_font.atlas);
+        delete_texture(g_font.atlas);
         unregister_texture(g_font.atlas_texture);
     }
     if (g_font.face) FT_Done_Face(g_font.face);

@@ -107,7 +107,7 @@ GLuint texture_gl_name(Texture texture) {
 void free_all_sprites() {
     g_sprites.for_each([](int, SpriteRecord& s) {
         if (TextureRecord* t = g_textures.get(s.texture.id)) {
-            if (t->name != 0) glDeleteTextures(1, &t->name);
+            delete_texture(t->name);
             g_textures.remove(s.texture.id);
         }
     });
@@ -115,7 +115,7 @@ void free_all_sprites() {
 }
 
 void free_texture_objects() {
-    if (g_white != 0) glDeleteTextures(1, &g_white);
+    delete_texture(g_white);
     g_white = 0;
     g_textures.clear();
     g_internal_textures = 0;
@@ -172,7 +172,7 @@ void sprite_delete(Sprite sprite) {
     SpriteRecord* s = g_sprites.get(sprite.id);
     if (s == nullptr) return;
     if (TextureRecord* t = g_textures.get(s->texture.id)) {
-        if (t->name != 0) glDeleteTextures(1, &t->name);
+        gpu_detail::delete_texture(t->name);
         g_textures.remove(s->texture.id);
     }
     g_sprites.remove(sprite.id);

@@ -164,7 +164,6 @@ void draw_mesh(GpuMesh& mesh, int count, Primitive primitive, Texture texture) {
     gpu_detail::bind_current_target();
     glBindVertexArray(mesh.vao);
     glDrawArrays(gl_primitive(primitive), 0, count);
-    glBindVertexArray(0);
 }
 
 // Writes one element of the next vertex. Expects the element at the write position to be one of

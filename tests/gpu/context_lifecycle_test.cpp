@@ -42,4 +42,20 @@ TEST(ContextLifecycle, CloseReleasesEverythingAndHandlesStayDead) {
     rt::gpu_close();
 }
 
+// A new context starts with nothing bound and its own viewport, while GL names of the old one come
+// back in it: the first drawing in it binds its program, target and texture all the same.
+TEST(ContextLifecycle, DrawingInANewContextBindsWhatItNeeds) {
+    const std::vector<std::uint8_t> colours[] = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+    for (const auto& colour : colours) {
+        ASSERT_TRUE(rt::gpu_open_headless(8, 8));
+        const rt::Sprite sprite = rt::sprite_create_from_rgba(1, 1, colour);
+        rt::gpu_begin_frame(rt::c_black);
+        rt::matrix_set(rt::matrix_projection, rt::matrix_build_identity());
+        rt::draw_sprite_stretched(sprite, 0, -1, -1, 2, 2);
+        const std::vector<std::uint8_t> frame = rt::gpu_read_frame_rgba();
+        EXPECT_EQ(std::vector<std::uint8_t>(frame.end() - 4, frame.end()), colour);
+        rt::gpu_close();
+    }
+}
+
 }  // namespace

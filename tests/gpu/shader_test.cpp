@@ -92,6 +92,83 @@ TEST_F(ShaderTest, UniformValuesPersistPerShader) {
     EXPECT_EQ(fill(a), (Rgba{0, 255, 0, 255}));
 }
 
+// Values are held per shader: the same value set in one shader is not taken as set in another.
+TEST_F(ShaderTest, TheSameValueInAnotherShaderIsSetThere) {
+    const std::string fragment = "uniform vec4 colour;\nvoid main() { gm_FragColor = colour; }\n";
+    const rt::Shader a = make(fragment), b = make(fragment);
+    const rt::Uniform ua = rt::shader_get_uniform(a, "colour"), ub = rt::shader_get_uniform(b, "colour");
+    rt::shader_set_uniform_f(ua, 1, 0, 0, 1);
+    rt::shader_set_uniform_f(ub, 1, 0, 0, 1);
+    EXPECT_EQ(fill(b), (Rgba{255, 0, 0, 255}));
+    rt::shader_set_uniform_f(ub, 0, 0, 1, 1);
+    rt::shader_set_uniform_f(ua, 0, 0, 1, 1);
+    EXPECT_EQ(fill(a), (Rgba{0, 0, 255, 255}));
+    // An array after a plain value of the same components, and back.
+    const std::vector<double> green = {0, 1, 0, 1};
+    rt::shader_set_uniform_f_array(ua, green);
+    EXPECT_EQ(fill(a), (Rgba{0, 255, 0, 255}));
+    rt::shader_set_uniform_f(ua, 0, 0, 1);  // alpha keeps 1
+    EXPECT_EQ(fill(a), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(fill(b), (Rgba{0, 0, 255, 255}));
+}
+
+// A value equal to the one held but for its bits (-0 after 0, NaN after NaN) still reaches the
+// shader as given. Red: v is -0; green: v is a NaN.
+TEST_F(ShaderTest, ValuesAreComparedBitForBit) {
+    const rt::Shader s = make(R"(
+uniform float v;
+void main() {
+    uint bits = floatBitsToUint(v);
+    bool nan = (bits & 0x7f800000u) == 0x7f800000u && (bits & 0x007fffffu) != 0u;
+    gm_FragColor = vec4(bits == 0x80000000u ? 1.0 : 0.0, nan ? 1.0 : 0.0, 0.0, 1.0);
+}
+)");
+    const rt::Uniform v = rt::shader_get_uniform(s, "v");
+    const struct {
+        double value;
+        Rgba expected;
+    } steps[] = {{0.0, {0, 0, 0, 255}},
+                 {-0.0, {255, 0, 0, 255}},
+                 {0.0, {0, 0, 0, 255}},
+                 {std::nan(""), {0, 255, 0, 255}},
+                 {std::nan(""), {0, 255, 0, 255}},
+                 {1.0, {0, 0, 0, 255}}};
+    for (const auto& step : steps) {
+        rt::shader_set_uniform_f(v, step.value);
+        EXPECT_EQ(fill(s), step.expected) << step.value;
+    }
+}
+
+// Every submit draws with the current matrices, even when gm_Matrices was set by hand in between.
+TEST_F(ShaderTest, MatricesSetByHandGiveWayAtTheNextSubmit) {
+    const rt::Shader s = make("void main() { gm_FragColor = vec4(gm_Matrices[MATRIX_WORLD][3].xyz, 1.0); }");
+    rt::matrix_set(rt::matrix_world, rt::matrix_build(0.25, 0.5, 0.75, 0, 0, 0, 1, 1, 1));
+    EXPECT_TRUE(near(fill(s), {64, 128, 191, 255}, 1));
+    const std::vector<double> zeros(80, 0.0);
+    rt::shader_set_uniform_matrix_array(rt::shader_get_uniform(s, "gm_Matrices"), zeros);
+    EXPECT_TRUE(near(fill(s), {64, 128, 191, 255}, 1));
+    rt::matrix_set(rt::matrix_world, rt::matrix_build(0.125, 0.25, 1, 0, 0, 0, 1, 1, 1));
+    EXPECT_TRUE(near(fill(s), {32, 64, 255, 255}, 1));
+}
+
+// Each shader holds its own stages; a texture bound for one is not taken as bound for the other.
+TEST_F(ShaderTest, StagesOfTwoShadersTakeTurnsOnTheirUnits) {
+    const std::string fragment =
+        "uniform sampler2D extraMap;\nvoid main() { gm_FragColor = texture(extraMap, vec2(0.5)); }\n";
+    const rt::Shader a = make(fragment), b = make(fragment);
+    const std::vector<std::uint8_t> redPixel = {255, 0, 0, 255}, bluePixel = {0, 0, 255, 255};
+    const rt::Sprite red = rt::sprite_create_from_rgba(1, 1, redPixel);
+    const rt::Sprite blue = rt::sprite_create_from_rgba(1, 1, bluePixel);
+    rt::texture_set_stage(rt::shader_get_sampler_index(a, "extraMap"), rt::sprite_get_texture(red, 0));
+    rt::texture_set_stage(rt::shader_get_sampler_index(b, "extraMap"), rt::sprite_get_texture(blue, 0));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(fill(a), (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(fill(b), (Rgba{0, 0, 255, 255}));
+    }
+    rt::sprite_delete(red);
+    rt::sprite_delete(blue);
+}
+
 TEST_F(ShaderTest, ValuesConvertToTheDeclaredType) {
     const rt::Shader s = make(R"(
 uniform int flag;
