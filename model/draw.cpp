@@ -1,6 +1,7 @@
 #include "model/draw.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "model/globals.h"
 #include "model/model_record.h"
@@ -144,18 +145,34 @@ bool prepare_material(const ModelRecord& record, std::size_t i, const MaterialRo
     return true;
 }
 
+// What a submodel's shader values are made from, within one call (the sample, the lights and the
+// filter flag stay the same for the whole call).
+struct MaterialKey {
+    int row = -1;
+    int texture = -1;
+    int normalMap = -1;
+    friend bool operator==(const MaterialKey&, const MaterialKey&) = default;
+};
+
 void draw(int model, const DrawCall& call) {
     const rt::CullMode savedCull = rt::gpu_get_cullmode();
     const bool filtering = rt::gpu_get_tex_filter();
     if (const ModelRecord* record = kaz_model_get(model)) {
+        // The values of the submodel drawn last in this call, which its shader still holds.
+        std::optional<MaterialKey> selected;
         for (std::size_t i = 0; i < record->vBuff.size(); ++i) {
             if (!rt::truthy(element_or(record->Visible, i, 0.0))) continue;
-            const KazBoundTexture base = kaz__draw_texture(element_or(record->texInd, i, -1), kTexDefault);
+            const int texture = element_or(record->texInd, i, -1);
+            const KazBoundTexture base = kaz__draw_texture(texture, kTexDefault);
             const int row = kaz__submodel_material(*record, static_cast<int>(i));
             if (row < 0) continue;
-            // A type without a shader is still drawn, under the shader that is current.
-            prepare_material(*record, i, record->material[static_cast<std::size_t>(row)], call, base,
-                             filtering);
+            const MaterialKey key{row, texture, element_or(record->nomInd, i, -1)};
+            if (selected != key) {
+                // A type without a shader is still drawn, under the shader that is current.
+                const bool hasShader = prepare_material(
+                    *record, i, record->material[static_cast<std::size_t>(row)], call, base, filtering);
+                selected = hasShader ? std::optional(key) : std::nullopt;
+            }
             rt::vertex_submit(record->vBuff[i], rt::pr_trianglelist, base.texture);
         }
     }
