@@ -1,0 +1,318 @@
+#include "tests/animation/sampling_oracle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "model/model_record.h"
+#include "runtime/numeric.h"
+#include "runtime/report.h"
+#include "tests/math/math_oracle.h"
+
+namespace kaz_oracle {
+namespace {
+
+using kaz::RealArray;
+using kaz::Reals;
+
+// Model and animation look-ups.
+
+ModelRecord* model_from_value(double id) {
+    if (!std::isfinite(id)) return nullptr;
+    const double rounded = std::nearbyint(id);
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+        return nullptr;
+    return kaz_model_get(static_cast<int>(rounded));
+}
+
+AnimationEntry* model_animation(ModelRecord& model, int animation) {
+    if (animation < 0 || static_cast<std::size_t>(animation) >= model.animationList.size()) return nullptr;
+    return &model.animationList[static_cast<std::size_t>(animation)];
+}
+
+// Mode and time wrap.
+
+struct Interpolation {
+    bool looped = false;
+    bool quadratic = false;
+};
+
+Interpolation interpolation_mode(double interpolation) {
+    return {.looped = rt::equal(interpolation, 2) || rt::equal(interpolation, 0),
+            .quadratic = rt::equal(interpolation, 1) || rt::equal(interpolation, 0)};
+}
+
+double wrap_time(double t) {
+    if (!std::isfinite(t)) return 0;
+    if (t > 4) t -= std::floor(t) - 2;
+    if (t < -4) t += std::floor(-t) - 2;
+    while (rt::greater(t, 1)) t -= 1;
+    while (rt::less(t, 0)) t += 1;
+    return t;
+}
+
+// Key choice.
+
+struct KeyChoice {
+    int kA = 0;
+    int kB = 0;
+    int kC = 0;
+    double V = 0;
+};
+
+KeyChoice choose_quadratic(std::span<const double> time, bool looped, double t) {
+    const int K = static_cast<int>(time.size());
+    KeyChoice c;
+    for (int i = 0; i < K; ++i) {
+        int kA = i, kB = (i + 1) % K, kC = (i + 2) % K;
+        double tA = time[static_cast<std::size_t>(kA)], tB = time[static_cast<std::size_t>(kB)],
+               tC = time[static_cast<std::size_t>(kC)];
+        if (looped) {
+            if (rt::greater(t, tC)) {
+                if (rt::less(tB, tA)) tB += 1;
+                if (rt::less(tC, tB)) tC += 1;
+            }
+            if (rt::greater(tB, tC)) tB -= 1;
+            if (rt::greater(tA, tB)) tA -= 1;
+        } else {
+            if (kA == K - 2) {
+                kC = K - 1;
+                tC = 1;
+            }
+            if (kA == K - 1) {
+                if (rt::greater(t, tC)) {
+                    kB = K - 1;
+                    tB = tA;
+                    kC = K - 1;
+                    tC = 1;
+                } else {
+                    kA = 0;
+                    tA = 0;
+                    kB = 0;
+                    tB = 0;
+                }
+            }
+        }
+        c = {kA, kB, kC, 0};
+        if (!rt::less(t, (tA + tB) / 2) && rt::less(t, (tB + tC) / 2)) {
+            if (rt::less(t, tB)) {
+                c.V = rt::equal(tB, tA) ? 0 : (t - (tA + tB) / 2) / (tB - tA);
+            } else {
+                c.V = rt::equal(tC, tB) ? 1 : 0.5 + (t - tB) / (tC - tB);
+            }
+            return c;
+        }
+    }
+    return c;
+}
+
+KeyChoice choose_linear(std::span<const double> time, bool looped, double t) {
+    const int K = static_cast<int>(time.size());
+    KeyChoice c;
+    int kB = 0;
+    bool found = false;
+    for (int k = 0; k < K; ++k) {
+        if (!rt::less(time[static_cast<std::size_t>(k)], t)) {
+            kB = k;
+            found = true;
+            break;
+        }
+    }
+    int kA;
+    if (looped) {
+        kA = (kB - 1 + K) % K;
+    } else if (!found) {
+        kA = kB = K - 1;
+    } else {
+        kA = std::max(kB - 1, 0);
+    }
+    c.kA = kA;
+    c.kB = kB;
+    if (kA != kB) {
+        double tB = time[static_cast<std::size_t>(kB)];
+        if (rt::greater(t, tB)) tB += 1;
+        double tA = time[static_cast<std::size_t>(kA)];
+        if (rt::greater(tA, tB)) tA -= 1;
+        c.V = rt::equal(tB, tA) ? 0 : (t - tA) / (tB - tA);
+    }
+    return c;
+}
+
+KeyChoice choose_keys(std::span<const double> keyTimes, Interpolation mode, double t) {
+    if (keyTimes.empty()) return {};
+    return mode.quadratic ? choose_quadratic(keyTimes, mode.looped, t)
+                          : choose_linear(keyTimes, mode.looped, t);
+}
+
+// Key interpolation, in the pose's curve form and the sampler's.
+
+enum class CurveForm { pose, sample };
+
+void interpolate_keys(const KeyframeGrid& grid, Interpolation mode, const KeyChoice& keys, CurveForm form,
+                      std::span<double> out) {
+    const double V = keys.V;
+    for (int b = 0; b < grid.boneCount; ++b) {
+        double* dst = &out[8 * static_cast<std::size_t>(b)];
+        const std::span<const double> A = grid.value(keys.kA, b), B = grid.value(keys.kB, b);
+        if (mode.quadratic) {
+            const std::span<const double> C = grid.value(keys.kC, b);
+            for (int j = 0; j < 8; ++j) {
+                if (form == CurveForm::sample) {
+                    dst[j] = quadratic_bezier(A[j], B[j], C[j], V);
+                } else {
+                    dst[j] = rt::sqr(1 - V) * (A[j] + B[j]) / 2 + 2 * V * (1 - V) * B[j] +
+                             rt::sqr(V) * (B[j] + C[j]) / 2;
+                }
+            }
+        } else {
+            for (int j = 0; j < 8; ++j) dst[j] = rt::lerp(A[j], B[j], V);
+        }
+    }
+}
+
+// The bone walk.
+
+void normalize_skinning(double* S) {
+    const double l = rt::sqrt(((rt::sqr(S[0]) + rt::sqr(S[1])) + rt::sqr(S[2])) + rt::sqr(S[3]));
+    double k = 1;
+    if (rt::less(l, 0.00001)) {
+        S[0] = 1, S[1] = 0, S[2] = 0, S[3] = 0;
+    } else {
+        k = 1 / l;
+    }
+    for (int i = 0; i < 4; ++i) S[i] *= k;
+    const double e = ((S[0] * S[4] + S[1] * S[5]) + S[2] * S[6]) + S[3] * S[7];
+    for (int j = 0; j < 4; ++j) S[4 + j] = (S[4 + j] - S[j] * e) * k;
+}
+
+void skin_bones(std::span<double> bones, std::span<const BindBone> bindPose, int count,
+                std::vector<double>& world) {
+    const auto n = static_cast<std::size_t>(count);
+    world.resize(8 * n);
+    for (std::size_t b = 0; b < n; ++b)
+        std::copy(bindPose[b].dq.begin(), bindPose[b].dq.end(), &world[8 * b]);
+
+    for (std::size_t b = 0; b < n; ++b) {
+        const BindBone& E = bindPose[b];
+        const std::size_t parent =
+            E.parent >= 0 && static_cast<std::size_t>(E.parent) < n ? static_cast<std::size_t>(E.parent) : b;
+        double* L = &bones[8 * b];
+        const RealArray C = dualquat_multiply(Reals(&world[8 * parent], 8), Reals(L, 8));
+        std::copy(C.begin(), C.end(), &world[8 * b]);
+        const RealArray S = dualquat_multiply(C, dualquat_get_conjugate(E.dq));
+        std::copy(S.begin(), S.end(), L);
+        normalize_skinning(L);
+    }
+}
+
+std::vector<double> baked_sample(const std::vector<std::vector<double>>& baked, double t) {
+    if (baked.size() == 1) return baked.front();
+    const auto m = static_cast<double>(baked.size() - 1);
+    const double u = std::max(std::min(t, 0.99999), 0.0) * m;
+    const double f = std::floor(u);
+    const auto i = static_cast<std::size_t>(f);
+    return sample_blend(baked[i], baked[i + 1], rt::frac(u));
+}
+
+}  // namespace
+
+std::vector<double> sample_blend(Reals A, Reals B, double amount) {
+    const double w = 1 - amount;
+    std::vector<double> result(A.begin(), A.end());
+    const std::size_t n = std::min(A.size(), B.size());
+    for (std::size_t k = 0; k < n; ++k) result[k] = A[k] * w + B[k] * amount;
+    return result;
+}
+
+std::vector<double> sample_blend_normalized(Reals A, Reals B, double amount) {
+    const double w = 1 - amount;
+    const std::size_t bones = A.size() / 8;
+    std::vector<double> result(8 * bones);
+    for (std::size_t i = 0; i < bones; ++i) {
+        const std::size_t base = 8 * i;
+        double q[8];
+        for (std::size_t j = 0; j < 8; ++j) {
+            const std::size_t k = base + j;
+            q[j] = k < B.size() ? A[k] * w + B[k] * amount : A[k];
+        }
+        const RealArray unit = dualquat_normalize(Reals(q, 8));
+        std::copy(unit.begin(), unit.end(), result.begin() + static_cast<std::ptrdiff_t>(base));
+    }
+    return result;
+}
+
+std::vector<double> sample_create(int model, int animation, double interpolation, double t) {
+    const Interpolation mode = interpolation_mode(interpolation);
+    t = wrap_time(t);
+    const std::vector<double> errorSample{static_cast<double>(animation), static_cast<double>(model)};
+
+    ModelRecord* record = kaz_model_get(model);
+    const AnimationEntry* entry = record ? model_animation(*record, animation) : nullptr;
+    if (entry && !entry->linearizedSamples.empty()) return baked_sample(entry->linearizedSamples, t);
+
+    if (!entry || record->bindPose.empty() || entry->grid.width() == 0 ||
+        record->bindPose.size() < static_cast<std::size_t>(entry->grid.boneCount)) {
+        rt::show_debug_message(
+            "Script kaz_sample_create failed: Trying to generate sample for nonexisting animation");
+        return errorSample;
+    }
+
+    const KeyframeGrid& grid = entry->grid;
+    const auto values = 8 * static_cast<std::size_t>(grid.boneCount);
+    std::vector<double> sample(values + 2);
+    const KeyChoice keys = choose_keys(grid.time, mode, t);
+    interpolate_keys(grid, mode, keys, CurveForm::sample, sample);
+    std::vector<double> world;
+    skin_bones(std::span<double>(sample.data(), values), record->bindPose, grid.boneCount, world);
+    sample[values] = errorSample[0];
+    sample[values + 1] = errorSample[1];
+    return sample;
+}
+
+std::vector<double> sample_create_from_pose(Reals pose) {
+    if (pose.size() < 2) {
+        rt::show_debug_message("Script kaz_sample_create_from_pose failed: the pose ends without its model");
+        return {};
+    }
+    const double animation = pose[pose.size() - 2], model = pose[pose.size() - 1];
+    const ModelRecord* record = model_from_value(model);
+    const std::size_t boneNum = record ? record->bindPose.size() : 0;
+    if (!record || boneNum == 0 || pose.size() < 8 * boneNum + 2) {
+        rt::show_debug_message(
+            "Script kaz_sample_create_from_pose failed: the pose does not fit a model with a bind pose");
+        return {animation, model};
+    }
+    std::vector<double> sample(pose.begin(), pose.begin() + static_cast<std::ptrdiff_t>(8 * boneNum));
+    std::vector<double> world;
+    skin_bones(sample, record->bindPose, static_cast<int>(boneNum), world);
+    sample.push_back(animation);
+    sample.push_back(model);
+    return sample;
+}
+
+std::vector<double> pose_create(int model, int animation, double interpolation, double time) {
+    const Interpolation mode = interpolation_mode(interpolation);
+    const double t = wrap_time(time);
+    const double trailing[2] = {static_cast<double>(animation), static_cast<double>(model)};
+
+    ModelRecord* record = kaz_model_get(model);
+    const AnimationEntry* entry = record ? model_animation(*record, animation) : nullptr;
+    if (!entry || entry->grid.width() == 0) {
+        rt::show_debug_message(
+            "Script kaz_pose_create failed: Trying to generate pose for nonexisting animation");
+        return {trailing[0], trailing[1]};
+    }
+    const KeyframeGrid& grid = entry->grid;
+    const auto values = 8 * static_cast<std::size_t>(grid.boneCount);
+    std::vector<double> pose(values + 2);
+    if (grid.boneCount > 0) {
+        const KeyChoice keys = choose_keys(grid.time, mode, t);
+        interpolate_keys(grid, mode, keys, CurveForm::pose, pose);
+    }
+    pose[values] = trailing[0];
+    pose[values + 1] = trailing[1];
+    return pose;
+}
+
+}  // namespace kaz_oracle
