@@ -1,6 +1,6 @@
 #pragma once
 // Interpolating every bone's local value of a keyframe grid at a key choice.
-#include <span>
+#include <cstddef>
 
 #include "animation/interpolation.h"
 #include "animation/key_choice.h"
@@ -10,6 +10,7 @@
 // They differ only in rounding.
 enum class KazCurveForm { pose, sample };
 
-// Writes 8 values per bone of the grid into out (8 * grid.boneCount values).
+// Writes 8 values per bone of the grid into out (8 * grid.boneCount values). A key's values for all
+// bones lie together in the grid, so each mode is one pass over 8 * boneCount values.
 void kaz__interpolate_keys(const KeyframeGrid& grid, KazInterpolation mode, const KazKeyChoice& keys,
-                           KazCurveForm form, std::span<double> out);
+                           KazCurveForm form, double* out);

@@ -1,28 +1,58 @@
 #include "animation/sample_blend.h"
 
-#include "math/dualquat.h"
+#include <algorithm>
+
+#include "animation/mix.h"
+#include "animation/result_storage.h"
+#include "math/dualquat_kernel.h"
+
+namespace {
+
+// A's first n values mixed with B's, then A's up to `length` kept as they are.
+void mix_then_keep(kaz::Reals A, kaz::Reals B, double amount, std::size_t length, double* out) {
+    const std::size_t n = std::min(length, B.size());
+    kaz__mix(A.data(), B.data(), 1 - amount, amount, out, n);
+    std::copy(A.begin() + static_cast<std::ptrdiff_t>(n), A.begin() + static_cast<std::ptrdiff_t>(length),
+              out + n);
+}
+
+void blend_normalized(kaz::Reals A, kaz::Reals B, double amount, KazResultStorage& storage) {
+    const std::size_t bones = A.size() / 8;
+    if (bones == 0) return;
+    double* out = storage.reserve(8 * bones);
+    if (!out) return;
+    mix_then_keep(A, B, amount, 8 * bones, out);
+    for (std::size_t i = 0; i < bones; ++i) kaz::kernel::dualquat_normalize(out + 8 * i);
+}
+
+}  // namespace
+
+void kaz__sample_blend(kaz::Reals A, kaz::Reals B, double amount, KazResultStorage& storage) {
+    if (A.empty()) return;
+    double* out = storage.reserve(A.size());
+    if (out) mix_then_keep(A, B, amount, A.size(), out);
+}
 
 std::vector<double> kaz_sample_blend(kaz::Reals A, kaz::Reals B, double amount) {
-    const double w = 1 - amount;
-    std::vector<double> result(A.begin(), A.end());
-    const std::size_t n = std::min(A.size(), B.size());
-    for (std::size_t k = 0; k < n; ++k) result[k] = A[k] * w + B[k] * amount;
-    return result;
+    KazVectorStorage storage;
+    kaz__sample_blend(A, B, amount, storage);
+    return storage.take();
+}
+
+std::size_t kaz_sample_blend(kaz::Reals A, kaz::Reals B, double amount, std::span<double> out) {
+    KazSpanStorage storage(out, "kaz_sample_blend");
+    kaz__sample_blend(A, B, amount, storage);
+    return storage.written();
 }
 
 std::vector<double> kaz_sample_blend_normalized(kaz::Reals A, kaz::Reals B, double amount) {
-    const double w = 1 - amount;
-    const std::size_t bones = A.size() / 8;
-    std::vector<double> result(8 * bones);
-    for (std::size_t i = 0; i < bones; ++i) {
-        const std::size_t base = 8 * i;
-        double q[8];
-        for (std::size_t j = 0; j < 8; ++j) {
-            const std::size_t k = base + j;
-            q[j] = k < B.size() ? A[k] * w + B[k] * amount : A[k];
-        }
-        const kaz::RealArray unit = kaz_dualquat_normalize(kaz::Reals(q, 8));
-        std::copy(unit.begin(), unit.end(), result.begin() + static_cast<std::ptrdiff_t>(base));
-    }
-    return result;
+    KazVectorStorage storage;
+    blend_normalized(A, B, amount, storage);
+    return storage.take();
+}
+
+std::size_t kaz_sample_blend_normalized(kaz::Reals A, kaz::Reals B, double amount, std::span<double> out) {
+    KazSpanStorage storage(out, "kaz_sample_blend_normalized");
+    blend_normalized(A, B, amount, storage);
+    return storage.written();
 }

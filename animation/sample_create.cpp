@@ -7,6 +7,7 @@
 #include "animation/key_choice.h"
 #include "animation/keyframe_values.h"
 #include "animation/model_ref.h"
+#include "animation/result_storage.h"
 #include "animation/sample_blend.h"
 #include "animation/skinning.h"
 #include "runtime/numeric.h"
@@ -14,42 +15,61 @@
 
 namespace {
 
-std::vector<double> baked_sample(const std::vector<std::vector<double>>& baked, double t) {
-    if (baked.size() == 1) return baked.front();
+void baked_sample(const std::vector<std::vector<double>>& baked, double t, KazResultStorage& storage) {
+    if (baked.size() == 1) {
+        const std::vector<double>& only = baked.front();
+        if (only.empty()) return;
+        if (double* out = storage.reserve(only.size())) std::copy(only.begin(), only.end(), out);
+        return;
+    }
     const auto m = static_cast<double>(baked.size() - 1);
     // A time just below 0 (within the wrap's tolerance) would pick a sample before the first.
     const double u = std::max(std::min(t, 0.99999), 0.0) * m;
     const double f = std::floor(u);
     const auto i = static_cast<std::size_t>(f);
-    return kaz_sample_blend(baked[i], baked[i + 1], rt::frac(u));
+    kaz__sample_blend(baked[i], baked[i + 1], rt::frac(u), storage);
 }
 
-}  // namespace
-
-std::vector<double> kaz_sample_create(int model, int animation, double interpolation, double t) {
+void sample(int model, int animation, double interpolation, double t, KazResultStorage& storage) {
     const KazInterpolation mode = kaz__interpolation_mode(interpolation);
     t = kaz__wrap_time(t);
-    const std::vector<double> errorSample{static_cast<double>(animation), static_cast<double>(model)};
 
     ModelRecord* record = kaz_model_get(model);
     const AnimationEntry* entry = record ? kaz__model_animation(*record, animation) : nullptr;
-    if (entry && !entry->linearizedSamples.empty()) return baked_sample(entry->linearizedSamples, t);
+    if (entry && !entry->linearizedSamples.empty()) return baked_sample(entry->linearizedSamples, t, storage);
 
     if (!entry || record->bindPose.empty() || entry->grid.width() == 0 ||
         record->bindPose.size() < static_cast<std::size_t>(entry->grid.boneCount)) {
         rt::show_debug_message(
             "Script kaz_sample_create failed: Trying to generate sample for nonexisting animation");
-        return errorSample;
+        if (double* out = storage.reserve(2)) {
+            out[0] = animation;
+            out[1] = model;
+        }
+        return;
     }
 
     const KeyframeGrid& grid = entry->grid;
-    const auto values = 8 * static_cast<std::size_t>(grid.boneCount);
-    std::vector<double> sample(values + 2);
-    const KazKeyChoice keys = kaz__choose_keys(grid.time, mode, t);
-    kaz__interpolate_keys(grid, mode, keys, KazCurveForm::sample, sample);
-    std::vector<double> world;
-    kaz__skin_bones(std::span<double>(sample.data(), values), record->bindPose, grid.boneCount, world);
-    sample[values] = errorSample[0];
-    sample[values + 1] = errorSample[1];
-    return sample;
+    const auto bones = static_cast<std::size_t>(grid.boneCount);
+    double* out = storage.reserve(8 * bones + 2);
+    if (!out) return;
+    kaz__interpolate_keys(grid, mode, kaz__choose_keys(grid.time, mode, t), KazCurveForm::sample, out);
+    kaz__skin_bones(out, out, record->bindPose, bones);
+    out[8 * bones] = animation;
+    out[8 * bones + 1] = model;
+}
+
+}  // namespace
+
+std::vector<double> kaz_sample_create(int model, int animation, double interpolation, double t) {
+    KazVectorStorage storage;
+    sample(model, animation, interpolation, t, storage);
+    return storage.take();
+}
+
+std::size_t kaz_sample_create(int model, int animation, double interpolation, double t,
+                              std::span<double> out) {
+    KazSpanStorage storage(out, "kaz_sample_create");
+    sample(model, animation, interpolation, t, storage);
+    return storage.written();
 }

@@ -6,6 +6,7 @@
 // index, then the model id. A model with n bones gives 8n + 2 values. The error sample, a sample
 // without bones, is [animation, model].
 
+#include <span>
 #include <vector>
 
 // The sample of an animation at time t (in cycles, wrapped into 0..1).
@@ -18,3 +19,9 @@
 // nonexisting animation" and gives the error sample; so do a model id that names nothing, an
 // animation index the model does not have and an animation without keys.
 std::vector<double> kaz_sample_create(int model, int animation, double interpolation, double t);
+
+// The same sample written into out, allocating nothing. out must hold the sample (8n + 2 values for
+// n bones; a baked sample's length; 2 for the error sample). Returns the number of values written, or
+// 0 with a debug message when out is shorter (nothing is written then).
+std::size_t kaz_sample_create(int model, int animation, double interpolation, double t,
+                              std::span<double> out);

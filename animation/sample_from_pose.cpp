@@ -1,13 +1,16 @@
 #include "animation/sample_from_pose.h"
 
 #include "animation/model_ref.h"
+#include "animation/result_storage.h"
 #include "animation/skinning.h"
 #include "runtime/report.h"
 
-std::vector<double> kaz_sample_create_from_pose(kaz::Reals pose) {
+namespace {
+
+void sample_from_pose(kaz::Reals pose, KazResultStorage& storage) {
     if (pose.size() < 2) {
         rt::show_debug_message("Script kaz_sample_create_from_pose failed: the pose ends without its model");
-        return {};
+        return;
     }
     const double animation = pose[pose.size() - 2], model = pose[pose.size() - 1];
     const ModelRecord* record = kaz__model_from_value(model);
@@ -15,12 +18,29 @@ std::vector<double> kaz_sample_create_from_pose(kaz::Reals pose) {
     if (!record || boneNum == 0 || pose.size() < 8 * boneNum + 2) {
         rt::show_debug_message(
             "Script kaz_sample_create_from_pose failed: the pose does not fit a model with a bind pose");
-        return {animation, model};
+        if (double* out = storage.reserve(2)) {
+            out[0] = animation;
+            out[1] = model;
+        }
+        return;
     }
-    std::vector<double> sample(pose.begin(), pose.begin() + static_cast<std::ptrdiff_t>(8 * boneNum));
-    std::vector<double> world;
-    kaz__skin_bones(sample, record->bindPose, static_cast<int>(boneNum), world);
-    sample.push_back(animation);
-    sample.push_back(model);
-    return sample;
+    double* out = storage.reserve(8 * boneNum + 2);
+    if (!out) return;
+    kaz__skin_bones(pose.data(), out, record->bindPose, boneNum);
+    out[8 * boneNum] = animation;
+    out[8 * boneNum + 1] = model;
+}
+
+}  // namespace
+
+std::vector<double> kaz_sample_create_from_pose(kaz::Reals pose) {
+    KazVectorStorage storage;
+    sample_from_pose(pose, storage);
+    return storage.take();
+}
+
+std::size_t kaz_sample_create_from_pose(kaz::Reals pose, std::span<double> out) {
+    KazSpanStorage storage(out, "kaz_sample_create_from_pose");
+    sample_from_pose(pose, storage);
+    return storage.written();
 }

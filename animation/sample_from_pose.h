@@ -1,5 +1,6 @@
 #pragma once
 // Turning a pose (pose.h) into a sample (sample_create.h).
+#include <span>
 #include <vector>
 
 #include "math/real_array.h"
@@ -12,5 +13,10 @@
 //
 // A pose whose model names nothing or has no bind pose, or that holds fewer than 8 values per bone of
 // the bind pose plus the two trailing ones, gives the error sample [animation, model] and a debug
-// message.
+// message; a pose of fewer than two values gives an empty result and a debug message.
 std::vector<double> kaz_sample_create_from_pose(kaz::Reals pose);
+
+// The same sample written into out (8n + 2 values for the bind pose's n bones, 2 for the error
+// sample), which must not overlap the pose; allocates nothing. Returns the number of values written,
+// or 0 with a debug message when out is shorter (nothing is written then).
+std::size_t kaz_sample_create_from_pose(kaz::Reals pose, std::span<double> out);

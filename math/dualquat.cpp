@@ -1,5 +1,6 @@
 #include "math/dualquat.h"
 
+#include "math/dualquat_kernel.h"
 #include "math/entries.h"
 #include "math/quat.h"
 #include "runtime/numeric.h"
@@ -54,18 +55,15 @@ RealArray kaz_dualquat_create_identity() {
 }
 
 RealArray kaz_dualquat_normalize(Reals QIn) {
-    auto Q = take<8>(QIn, "kaz_dualquat_normalize");
-    const double l = rt::sqrt(sqr(Q[0]) + sqr(Q[1]) + sqr(Q[2]) + sqr(Q[3]));
-    double k = 1;
-    if (rt::greater(l, 0)) {
-        k = 1 / l;
-        for (int i = 0; i < 4; ++i) Q[i] *= k;
+    RealArray Q(8);
+    if (QIn.size() >= 8) [[likely]] {
+        std::copy_n(QIn.data(), 8, Q.data());
     } else {
-        Q[0] = 1, Q[1] = 0, Q[2] = 0, Q[3] = 0;
+        const auto short_q = take<8>(QIn, "kaz_dualquat_normalize");
+        std::copy(short_q.begin(), short_q.end(), Q.data());
     }
-    const double e = Q[0] * Q[4] + Q[1] * Q[5] + Q[2] * Q[6] + Q[3] * Q[7];
-    for (int i = 0; i < 4; ++i) Q[4 + i] = (Q[4 + i] - Q[i] * e) * k;
-    return RealArray(Reals(Q));
+    kaz::kernel::dualquat_normalize(Q.data());
+    return Q;
 }
 
 RealArray kaz_dualquat_get_translation(Reals QIn) {
@@ -87,25 +85,15 @@ RealArray kaz_dualquat_get_conjugate(Reals QIn) {
 }
 
 RealArray kaz_dualquat_multiply(Reals AIn, Reals BIn) {
-    const auto A = take<8>(AIn, "kaz_dualquat_multiply");
-    const auto B = take<8>(BIn, "kaz_dualquat_multiply");
-    const RealArray real = kaz_quat_multiply(Reals(A).first(4), Reals(B).first(4));
-    // The dual part is one running sum of both cross products, not the sum of two quaternion products:
-    // the order of the additions is part of the result.
-    return {
-        real[0],
-        real[1],
-        real[2],
-        real[3],
-        A[3] * B[4] + A[0] * B[7] + A[1] * B[6] - A[2] * B[5] + A[7] * B[0] + A[4] * B[3] + A[5] * B[2] -
-            A[6] * B[1],
-        A[3] * B[5] + A[1] * B[7] + A[2] * B[4] - A[0] * B[6] + A[7] * B[1] + A[5] * B[3] + A[6] * B[0] -
-            A[4] * B[2],
-        A[3] * B[6] + A[2] * B[7] + A[0] * B[5] - A[1] * B[4] + A[7] * B[2] + A[6] * B[3] + A[4] * B[1] -
-            A[5] * B[0],
-        A[3] * B[7] - A[0] * B[4] - A[1] * B[5] - A[2] * B[6] + A[7] * B[3] - A[4] * B[0] - A[5] * B[1] -
-            A[6] * B[2],
-    };
+    RealArray out(8);
+    if (AIn.size() >= 8 && BIn.size() >= 8) [[likely]] {
+        kaz::kernel::dualquat_multiply(AIn.data(), BIn.data(), out.data());
+    } else {
+        const auto A = take<8>(AIn, "kaz_dualquat_multiply");
+        const auto B = take<8>(BIn, "kaz_dualquat_multiply");
+        kaz::kernel::dualquat_multiply(A.data(), B.data(), out.data());
+    }
+    return out;
 }
 
 RealArray kaz_dualquat_lerp(Reals AIn, Reals BIn, double t) {

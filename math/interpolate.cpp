@@ -17,5 +17,5 @@ std::vector<double> kaz_array_lerp(Reals A, Reals B, double t) {
 }
 
 double kaz_quadratic_bezier(double a, double b, double c, double t) {
-    return (rt::sqr(1 - t) * (a + b) + rt::sqr(t) * (b + c)) / 2 + ((2 * t) * (1 - t)) * b;
+    return kaz::kernel::quadratic_bezier(a, b, c, kaz::kernel::BezierWeights(t));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "math/dualquat_kernel.h"
 #include "math/entries.h"
 #include "runtime/numeric.h"
 
@@ -26,14 +27,15 @@ RealArray kaz_quat_normalize(Reals qIn) {
 }
 
 RealArray kaz_quat_multiply(Reals aIn, Reals bIn) {
-    const auto a = take<4>(aIn, "kaz_quat_multiply");
-    const auto b = take<4>(bIn, "kaz_quat_multiply");
-    return {
-        a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
-        a[3] * b[1] + a[1] * b[3] + a[2] * b[0] - a[0] * b[2],
-        a[3] * b[2] + a[2] * b[3] + a[0] * b[1] - a[1] * b[0],
-        a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2],
-    };
+    RealArray out(4);
+    if (aIn.size() >= 4 && bIn.size() >= 4) [[likely]] {
+        kaz::kernel::quat_multiply(aIn.data(), bIn.data(), out.data());
+    } else {
+        const auto a = take<4>(aIn, "kaz_quat_multiply");
+        const auto b = take<4>(bIn, "kaz_quat_multiply");
+        kaz::kernel::quat_multiply(a.data(), b.data(), out.data());
+    }
+    return out;
 }
 
 RealArray kaz_quat_get_to(Reals qIn) {

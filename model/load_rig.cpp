@@ -51,9 +51,8 @@ void kaz__load_rig(LoadContext& load) {
     file.seek(load.offset(Section::rig));
     const int count = static_cast<int>(file.read(rt::buffer_u8));
     if (!file.require(count * kBoneBytes, std::to_string(count) + " bones")) return;
-    std::vector<BindBone>& bones = load.model.bindPose;
     for (int b = 0; b < count; ++b) {
-        BindBone& bone = bones.emplace_back();
+        BindBone bone;
         bone.dq = read_dualquat(file);
         bone.parent = static_cast<int>(file.read(rt::buffer_u8));
         bone.extra = static_cast<int>(file.read(rt::buffer_u8));
@@ -63,6 +62,7 @@ void kaz__load_rig(LoadContext& load) {
                         " of " + std::to_string(count) + " bones");
             bone.parent = 0;
         }
+        load.model.bindPose.push_back(bone);
     }
 }
 

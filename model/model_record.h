@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "math/real_array.h"
+#include "model/bind_pose.h"
 #include "runtime/buffer.h"
 #include "runtime/gpu/handles.h"
 
@@ -65,13 +66,6 @@ struct NodeEntry {
     // of any other type contributes its type alone, so the pairs after it stand one element earlier:
     // check the index against size() before reading a value.
     std::vector<NodeValue> propertyList{};
-};
-
-// One bone of the bind pose.
-struct BindBone {
-    std::array<double, 8> dq{};  // the bone's bind-pose dualquat in model space
-    int parent = 0;              // index of the parent bone; the root names 0; always < bone count
-    int extra = 0;               // a byte kept only so the writer can store it back
 };
 
 // The keyframes of one animation: width = keyframe count, height = bone count + 1. Row 0 holds the
@@ -140,7 +134,7 @@ struct ModelRecord {
     std::optional<std::vector<double>> colRegionList{};
 
     // Rig and animations.
-    std::vector<BindBone> bindPose{};  // bone b is element b; empty when the model has no bones
+    BindPose bindPose{};  // bone b is element b; empty when the model has no bones
     std::vector<AnimationEntry> animationList{};
 
     double compiledFlag = 0;  // the header's byte as read; compiled (textures on pages) when above 0.5

@@ -32,7 +32,7 @@ DQ unit(const DQ& q) {
     return out;
 }
 
-DQ local_bind_value(const std::vector<BindBone>& bind, int bone) {
+DQ local_bind_value(std::span<const BindBone> bind, int bone) {
     if (bone == 0) return kIdentity;
     return multiply(conjugate(bind[static_cast<std::size_t>(bind[static_cast<std::size_t>(bone)].parent)].dq),
                     bind[static_cast<std::size_t>(bone)].dq);

@@ -23,7 +23,7 @@ DQ multiply(const DQ& a, const DQ& b);
 DQ conjugate(const DQ& q);
 DQ unit(const DQ& q);
 // The bone's bind-relative local value: conj(parent bind) * own bind (the root: identity).
-DQ local_bind_value(const std::vector<BindBone>& bind, int bone);
+DQ local_bind_value(std::span<const BindBone> bind, int bone);
 
 // One keyframe: its time and one value per bone.
 struct Key {

@@ -122,8 +122,9 @@ TEST_F(SampleCreateTest, ABindPoseShorterThanTheGridIsRefused) {
 }
 
 TEST_F(SampleCreateTest, AParentNotPosedBeforeItsChildIsTakenInItsBindPose) {
-    record(model).bindPose[1].parent = 2;   // after the bone
-    record(model).bindPose[2].parent = 99;  // no such bone
+    BindPose& bindPose = record(model).bindPose;
+    bindPose.set(1, {.dq = bindPose[1].dq, .parent = 2});   // after the bone
+    bindPose.set(2, {.dq = bindPose[2].dq, .parent = 99});  // no such bone
     const std::vector<double> s = kaz_sample_create(model, 0, 0, 0.5);
     ASSERT_EQ(s.size(), 26u);
     for (double v : s) EXPECT_TRUE(std::isfinite(v));

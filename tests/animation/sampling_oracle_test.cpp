@@ -11,6 +11,7 @@
 #include "animation/sample_blend.h"
 #include "animation/sample_create.h"
 #include "animation/sample_from_pose.h"
+#include "math/simd_roads.h"
 #include "tests/animation/random_rig.h"
 #include "tests/animation/sampling_oracle.h"
 
@@ -53,8 +54,14 @@ std::string describe(unsigned seed, int animation, double mode, double t) {
     return out.str();
 }
 
-class SamplingMatchesOracleTest : public RigTest {
+// Run on the wider SIMD roads (where the processor has them) and on the baseline road.
+class SamplingMatchesOracleTest : public RigTest, public ::testing::WithParamInterface<bool> {
   protected:
+    void SetUp() override { kaz::allow_wide_simd(GetParam()); }
+    void TearDown() override {
+        kaz::allow_wide_simd(true);
+        RigTest::TearDown();
+    }
     // A random model: usually a bind pose for the grids' bones; sometimes none, a shorter or a longer
     // one; one to three animations, one of them without keys now and then.
     int random_model(RandomRig& r) {
@@ -86,7 +93,7 @@ class SamplingMatchesOracleTest : public RigTest {
     }
 };
 
-TEST_F(SamplingMatchesOracleTest, KeyframeRoad) {
+TEST_P(SamplingMatchesOracleTest, KeyframeRoad) {
     for (unsigned seed = 0; seed < 300; ++seed) {
         RandomRig r(seed);
         const int model = r.chance(0.02) ? -5 : random_model(r);
@@ -100,7 +107,7 @@ TEST_F(SamplingMatchesOracleTest, KeyframeRoad) {
     }
 }
 
-TEST_F(SamplingMatchesOracleTest, PoseCreation) {
+TEST_P(SamplingMatchesOracleTest, PoseCreation) {
     for (unsigned seed = 0; seed < 200; ++seed) {
         RandomRig r(seed);
         const int model = random_model(r);
@@ -114,7 +121,7 @@ TEST_F(SamplingMatchesOracleTest, PoseCreation) {
     }
 }
 
-TEST_F(SamplingMatchesOracleTest, SamplesFromPoses) {
+TEST_P(SamplingMatchesOracleTest, SamplesFromPoses) {
     for (unsigned seed = 0; seed < 200; ++seed) {
         RandomRig r(seed);
         const int model = random_model(r);
@@ -144,7 +151,7 @@ TEST_F(SamplingMatchesOracleTest, SamplesFromPoses) {
     }
 }
 
-TEST_F(SamplingMatchesOracleTest, BakesAndTheBakedRoad) {
+TEST_P(SamplingMatchesOracleTest, BakesAndTheBakedRoad) {
     for (unsigned seed = 0; seed < 120; ++seed) {
         RandomRig r(seed);
         const int model = random_model(r);
@@ -171,7 +178,7 @@ TEST_F(SamplingMatchesOracleTest, BakesAndTheBakedRoad) {
     }
 }
 
-TEST_F(SamplingMatchesOracleTest, BakedSamplesOfUnequalLengths) {
+TEST_P(SamplingMatchesOracleTest, BakedSamplesOfUnequalLengths) {
     for (unsigned seed = 0; seed < 100; ++seed) {
         RandomRig r(seed);
         const int model = make_model({}, {marker_animation({0, 0.5})});
@@ -190,7 +197,7 @@ TEST_F(SamplingMatchesOracleTest, BakedSamplesOfUnequalLengths) {
     }
 }
 
-TEST_F(SamplingMatchesOracleTest, Blends) {
+TEST_P(SamplingMatchesOracleTest, Blends) {
     for (unsigned seed = 0; seed < 2000; ++seed) {
         RandomRig r(seed);
         const auto random_sample = [&](std::size_t n) {
@@ -213,6 +220,11 @@ TEST_F(SamplingMatchesOracleTest, Blends) {
             << seed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, SamplingMatchesOracleTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Wide" : "Baseline";
+                         });
 
 }  // namespace
 }  // namespace kaz_test

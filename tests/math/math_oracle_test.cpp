@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "math/dualquat.h"
+#include "math/dualquat_kernel_avx2.h"
 #include "math/interpolate.h"
 #include "math/quat.h"
+#include "math/simd_roads.h"
 #include "runtime/report.h"
 #include "tests/math/math_oracle.h"
 
@@ -110,6 +112,31 @@ TEST(MathMatchesOracle, DualquatAndQuatScripts) {
             << seed;
     }
 }
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void multiply_avx2(const double* A, const double* B, double* out) {
+    kaz::kernel::avx2::dualquat_multiply(A, B, out);
+}
+
+TEST(MathMatchesOracle, Avx2DualquatMultiply) {
+    if (!kaz::avx2_road()) GTEST_SKIP() << "no AVX2 on this processor";
+    for (unsigned seed = 0; seed < 20000; ++seed) {
+        Entries e(seed);
+        std::vector<double> A(8), B(8);
+        for (double& v : A) v = e.value();
+        for (double& v : B) v = e.value();
+        std::vector<double> out(8);
+        multiply_avx2(A.data(), B.data(), out.data());
+        ASSERT_TRUE(SameBits(out, kaz_oracle::dualquat_multiply(A, B))) << seed;
+        // The result may be written over either factor.
+        for (const bool left : {true, false}) {
+            std::vector<double> L = A, R = B;
+            multiply_avx2(L.data(), R.data(), left ? L.data() : R.data());
+            ASSERT_TRUE(SameBits(left ? L : R, kaz_oracle::dualquat_multiply(A, B))) << seed;
+        }
+    }
+}
+#endif
 
 TEST(MathMatchesOracle, QuadraticBezier) {
     for (unsigned seed = 0; seed < 20000; ++seed) {

@@ -1,0 +1,39 @@
+#include "model/bind_pose.h"
+
+BindPose::BindPose(std::vector<BindBone> bones) : bones_(std::move(bones)) {
+    facts_.reserve(bones_.size());
+    for (const BindBone& bone : bones_) facts_.push_back(facts_of(bone));
+}
+
+BindPose& BindPose::operator=(std::vector<BindBone> bones) {
+    return *this = BindPose(std::move(bones));
+}
+
+void BindPose::push_back(const BindBone& bone) {
+    bones_.push_back(bone);
+    facts_.push_back(facts_of(bone));
+}
+
+void BindPose::pop_back() {
+    bones_.pop_back();
+    facts_.pop_back();
+}
+
+void BindPose::clear() {
+    bones_.clear();
+    facts_.clear();
+}
+
+void BindPose::set(std::size_t b, const BindBone& bone) {
+    bones_.at(b) = bone;
+    facts_[b] = facts_of(bone);
+}
+
+BindPose::Facts BindPose::facts_of(const BindBone& bone) {
+    const std::array<double, 8>& q = bone.dq;
+    Facts f;
+    f.conjugate = {-q[0], -q[1], -q[2], q[3], -q[4], -q[5], -q[6], q[7]};
+    f.identity =
+        q[0] == 0 && q[1] == 0 && q[2] == 0 && q[3] == 1 && q[4] == 0 && q[5] == 0 && q[6] == 0 && q[7] == 0;
+    return f;
+}
