@@ -21,14 +21,23 @@ __attribute__((target("avx"))) void mix_avx(const double* A, const double* B, do
                                             double* out, std::size_t n) {
     const __m256d W = _mm256_set1_pd(w), T = _mm256_set1_pd(amount);
     std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k + 16 <= n; k += 16) {
         const __m256d r0 =
             _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(A + k), W), _mm256_mul_pd(_mm256_loadu_pd(B + k), T));
         const __m256d r1 = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(A + k + 4), W),
                                          _mm256_mul_pd(_mm256_loadu_pd(B + k + 4), T));
+        const __m256d r2 = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(A + k + 8), W),
+                                         _mm256_mul_pd(_mm256_loadu_pd(B + k + 8), T));
+        const __m256d r3 = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(A + k + 12), W),
+                                         _mm256_mul_pd(_mm256_loadu_pd(B + k + 12), T));
         _mm256_storeu_pd(out + k, r0);
         _mm256_storeu_pd(out + k + 4, r1);
+        _mm256_storeu_pd(out + k + 8, r2);
+        _mm256_storeu_pd(out + k + 12, r3);
     }
+    for (; k + 4 <= n; k += 4)
+        _mm256_storeu_pd(out + k, _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(A + k), W),
+                                                _mm256_mul_pd(_mm256_loadu_pd(B + k), T)));
     for (; k + 2 <= n; k += 2) {
         const __m128d r = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(A + k), _mm256_castpd256_pd128(W)),
                                      _mm_mul_pd(_mm_loadu_pd(B + k), _mm256_castpd256_pd128(T)));

@@ -12,8 +12,7 @@ namespace {
 void mix_then_keep(kaz::Reals A, kaz::Reals B, double amount, std::size_t length, double* out) {
     const std::size_t n = std::min(length, B.size());
     kaz__mix(A.data(), B.data(), 1 - amount, amount, out, n);
-    std::copy(A.begin() + static_cast<std::ptrdiff_t>(n), A.begin() + static_cast<std::ptrdiff_t>(length),
-              out + n);
+    if (n < length) std::copy(A.data() + n, A.data() + length, out + n);
 }
 
 void blend_normalized(kaz::Reals A, kaz::Reals B, double amount, KazResultStorage& storage) {

@@ -31,7 +31,6 @@ void baked_sample(const std::vector<std::vector<double>>& baked, double t, KazRe
 }
 
 void sample(int model, int animation, double interpolation, double t, KazResultStorage& storage) {
-    const KazInterpolation mode = kaz__interpolation_mode(interpolation);
     t = kaz__wrap_time(t);
 
     ModelRecord* record = kaz_model_get(model);
@@ -49,6 +48,7 @@ void sample(int model, int animation, double interpolation, double t, KazResultS
         return;
     }
 
+    const KazInterpolation mode = kaz__interpolation_mode(interpolation);
     const KeyframeGrid& grid = entry->grid;
     const auto bones = static_cast<std::size_t>(grid.boneCount);
     double* out = storage.reserve(8 * bones + 2);

@@ -23,20 +23,16 @@ const Processor& features() {
     return p;
 }
 
-bool g_allowed = true;
-
 }  // namespace
 
-bool avx_road() {
-    return g_allowed && features().avx;
-}
-
-bool avx2_road() {
-    return g_allowed && features().avx2;
-}
+namespace detail {
+bool g_avxRoad = features().avx;
+bool g_avx2Road = features().avx2;
+}  // namespace detail
 
 void allow_wide_simd(bool allowed) {
-    g_allowed = allowed;
+    detail::g_avxRoad = allowed && features().avx;
+    detail::g_avx2Road = allowed && features().avx2;
 }
 
 }  // namespace kaz

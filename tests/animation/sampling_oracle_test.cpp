@@ -47,6 +47,13 @@ Logged run(const std::function<Result()>& call) {
     return ::testing::AssertionSuccess();
 }
 
+// The span form of a script, through storage larger than any result here.
+Result through_storage(const std::function<std::size_t(std::span<double>)>& into) {
+    std::vector<double> storage(4096);
+    storage.resize(into(storage));
+    return storage;
+}
+
 std::string describe(unsigned seed, int animation, double mode, double t) {
     std::ostringstream out;
     out.precision(17);
@@ -100,8 +107,15 @@ TEST_P(SamplingMatchesOracleTest, KeyframeRoad) {
         for (int i = 0; i < 30; ++i) {
             const int a = model < 0 ? 0 : random_animation(r, model);
             const double mode = r.mode(), t = model < 0 ? 0.5 : r.time(times(model, a));
-            ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create(model, a, mode, t); },
-                                     [&] { return kaz_oracle::sample_create(model, a, mode, t); }))
+            const auto oracle = [&] { return kaz_oracle::sample_create(model, a, mode, t); };
+            ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create(model, a, mode, t); }, oracle))
+                << describe(seed, a, mode, t);
+            ASSERT_TRUE(SameAsOracle(
+                [&] {
+                    return through_storage(
+                        [&](std::span<double> out) { return kaz_sample_create(model, a, mode, t, out); });
+                },
+                oracle))
                 << describe(seed, a, mode, t);
         }
     }
@@ -114,8 +128,15 @@ TEST_P(SamplingMatchesOracleTest, PoseCreation) {
         for (int i = 0; i < 20; ++i) {
             const int a = random_animation(r, model);
             const double mode = r.mode(), t = r.time(times(model, a));
-            ASSERT_TRUE(SameAsOracle([&] { return kaz_pose_create(model, a, mode, t); },
-                                     [&] { return kaz_oracle::pose_create(model, a, mode, t); }))
+            const auto oracle = [&] { return kaz_oracle::pose_create(model, a, mode, t); };
+            ASSERT_TRUE(SameAsOracle([&] { return kaz_pose_create(model, a, mode, t); }, oracle))
+                << describe(seed, a, mode, t);
+            ASSERT_TRUE(SameAsOracle(
+                [&] {
+                    return through_storage(
+                        [&](std::span<double> out) { return kaz_pose_create(model, a, mode, t, out); });
+                },
+                oracle))
                 << describe(seed, a, mode, t);
         }
     }
@@ -140,8 +161,15 @@ TEST_P(SamplingMatchesOracleTest, SamplesFromPoses) {
             if (r.chance(0.05))
                 pose.erase(pose.begin(),
                            pose.begin() + std::ptrdiff_t(std::min<std::size_t>(8, pose.size())));
-            ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create_from_pose(pose); },
-                                     [&] { return kaz_oracle::sample_create_from_pose(pose); }))
+            const auto oracle = [&] { return kaz_oracle::sample_create_from_pose(pose); };
+            ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create_from_pose(pose); }, oracle))
+                << describe(seed, a, mode, t);
+            ASSERT_TRUE(SameAsOracle(
+                [&] {
+                    return through_storage(
+                        [&](std::span<double> out) { return kaz_sample_create_from_pose(pose, out); });
+                },
+                oracle))
                 << describe(seed, a, mode, t);
         }
     }
@@ -170,8 +198,15 @@ TEST_P(SamplingMatchesOracleTest, BakesAndTheBakedRoad) {
                 ASSERT_TRUE(SameBits(baked[k], want[k])) << seed << " " << k;
             for (int i = 0; i < 30; ++i) {
                 const double mode = r.mode(), t = r.time({});
-                ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create(model, a, mode, t); },
-                                         [&] { return kaz_oracle::sample_create(model, a, mode, t); }))
+                const auto oracle = [&] { return kaz_oracle::sample_create(model, a, mode, t); };
+                ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create(model, a, mode, t); }, oracle))
+                    << describe(seed, a, mode, t);
+                ASSERT_TRUE(SameAsOracle(
+                    [&] {
+                        return through_storage(
+                            [&](std::span<double> out) { return kaz_sample_create(model, a, mode, t, out); });
+                    },
+                    oracle))
                     << describe(seed, a, mode, t);
             }
         }
@@ -212,11 +247,24 @@ TEST_P(SamplingMatchesOracleTest, Blends) {
         const Result A = random_sample(n);
         const Result B = random_sample(r.chance(0.8) ? n : std::size_t(r.below(int(n) + 12)));
         const double amount = r.amount();
-        ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_blend(A, B, amount); },
-                                 [&] { return kaz_oracle::sample_blend(A, B, amount); }))
+        const auto plain = [&] { return kaz_oracle::sample_blend(A, B, amount); };
+        const auto normalized = [&] { return kaz_oracle::sample_blend_normalized(A, B, amount); };
+        ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_blend(A, B, amount); }, plain)) << seed;
+        ASSERT_TRUE(SameAsOracle(
+            [&] {
+                return through_storage(
+                    [&](std::span<double> out) { return kaz_sample_blend(A, B, amount, out); });
+            },
+            plain))
             << seed;
-        ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_blend_normalized(A, B, amount); },
-                                 [&] { return kaz_oracle::sample_blend_normalized(A, B, amount); }))
+        ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_blend_normalized(A, B, amount); }, normalized))
+            << seed;
+        ASSERT_TRUE(SameAsOracle(
+            [&] {
+                return through_storage(
+                    [&](std::span<double> out) { return kaz_sample_blend_normalized(A, B, amount, out); });
+            },
+            normalized))
             << seed;
     }
 }
