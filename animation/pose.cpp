@@ -37,14 +37,13 @@ void pose_create(int model, int animation, double interpolation, double time, Ka
 }  // namespace
 
 std::vector<double> kaz_pose_create(int model, int animation, double interpolation, double time) {
-    KazVectorStorage storage;
-    pose_create(model, animation, interpolation, time, storage);
-    return storage.take();
+    return kaz__result_vector(
+        [&](KazResultStorage& s) { pose_create(model, animation, interpolation, time, s); });
 }
 
 std::size_t kaz_pose_create(int model, int animation, double interpolation, double time,
                             std::span<double> out) {
-    KazSpanStorage storage(out, "kaz_pose_create");
-    pose_create(model, animation, interpolation, time, storage);
-    return storage.written();
+    return kaz__result_into(out, "kaz_pose_create", [&](KazResultStorage& s) {
+        pose_create(model, animation, interpolation, time, s);
+    });
 }

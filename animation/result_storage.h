@@ -45,3 +45,18 @@ class KazVectorStorage final : public KazResultStorage {
     std::size_t size_ = 0;
     bool inBuffer_ = false;
 };
+
+// The two forms of a script around its body, body(KazResultStorage&): the vector form's result, and
+// the span form's count of values written.
+template <class Body>
+std::vector<double> kaz__result_vector(Body&& body) {
+    KazVectorStorage storage;
+    body(storage);
+    return storage.take();
+}
+template <class Body>
+std::size_t kaz__result_into(std::span<double> out, const char* script, Body&& body) {
+    KazSpanStorage storage(out, script);
+    body(storage);
+    return storage.written();
+}

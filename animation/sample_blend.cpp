@@ -33,25 +33,19 @@ void kaz__sample_blend(kaz::Reals A, kaz::Reals B, double amount, KazResultStora
 }
 
 std::vector<double> kaz_sample_blend(kaz::Reals A, kaz::Reals B, double amount) {
-    KazVectorStorage storage;
-    kaz__sample_blend(A, B, amount, storage);
-    return storage.take();
+    return kaz__result_vector([&](KazResultStorage& s) { kaz__sample_blend(A, B, amount, s); });
 }
 
 std::size_t kaz_sample_blend(kaz::Reals A, kaz::Reals B, double amount, std::span<double> out) {
-    KazSpanStorage storage(out, "kaz_sample_blend");
-    kaz__sample_blend(A, B, amount, storage);
-    return storage.written();
+    return kaz__result_into(out, "kaz_sample_blend",
+                            [&](KazResultStorage& s) { kaz__sample_blend(A, B, amount, s); });
 }
 
 std::vector<double> kaz_sample_blend_normalized(kaz::Reals A, kaz::Reals B, double amount) {
-    KazVectorStorage storage;
-    blend_normalized(A, B, amount, storage);
-    return storage.take();
+    return kaz__result_vector([&](KazResultStorage& s) { blend_normalized(A, B, amount, s); });
 }
 
 std::size_t kaz_sample_blend_normalized(kaz::Reals A, kaz::Reals B, double amount, std::span<double> out) {
-    KazSpanStorage storage(out, "kaz_sample_blend_normalized");
-    blend_normalized(A, B, amount, storage);
-    return storage.written();
+    return kaz__result_into(out, "kaz_sample_blend_normalized",
+                            [&](KazResultStorage& s) { blend_normalized(A, B, amount, s); });
 }

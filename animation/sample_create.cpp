@@ -62,14 +62,11 @@ void sample(int model, int animation, double interpolation, double t, KazResultS
 }  // namespace
 
 std::vector<double> kaz_sample_create(int model, int animation, double interpolation, double t) {
-    KazVectorStorage storage;
-    sample(model, animation, interpolation, t, storage);
-    return storage.take();
+    return kaz__result_vector([&](KazResultStorage& s) { sample(model, animation, interpolation, t, s); });
 }
 
 std::size_t kaz_sample_create(int model, int animation, double interpolation, double t,
                               std::span<double> out) {
-    KazSpanStorage storage(out, "kaz_sample_create");
-    sample(model, animation, interpolation, t, storage);
-    return storage.written();
+    return kaz__result_into(out, "kaz_sample_create",
+                            [&](KazResultStorage& s) { sample(model, animation, interpolation, t, s); });
 }

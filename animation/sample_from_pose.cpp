@@ -34,13 +34,10 @@ void sample_from_pose(kaz::Reals pose, KazResultStorage& storage) {
 }  // namespace
 
 std::vector<double> kaz_sample_create_from_pose(kaz::Reals pose) {
-    KazVectorStorage storage;
-    sample_from_pose(pose, storage);
-    return storage.take();
+    return kaz__result_vector([&](KazResultStorage& s) { sample_from_pose(pose, s); });
 }
 
 std::size_t kaz_sample_create_from_pose(kaz::Reals pose, std::span<double> out) {
-    KazSpanStorage storage(out, "kaz_sample_create_from_pose");
-    sample_from_pose(pose, storage);
-    return storage.written();
+    return kaz__result_into(out, "kaz_sample_create_from_pose",
+                            [&](KazResultStorage& s) { sample_from_pose(pose, s); });
 }

@@ -7,6 +7,7 @@
 
 using kaz::RealArray;
 using kaz::Reals;
+using kaz::detail::entries;
 using kaz::detail::take;
 using rt::sqr;
 
@@ -55,13 +56,9 @@ RealArray kaz_dualquat_create_identity() {
 }
 
 RealArray kaz_dualquat_normalize(Reals QIn) {
+    std::array<double, 8> spare;
     RealArray Q(8);
-    if (QIn.size() >= 8) [[likely]] {
-        std::copy_n(QIn.data(), 8, Q.data());
-    } else {
-        const auto short_q = take<8>(QIn, "kaz_dualquat_normalize");
-        std::copy(short_q.begin(), short_q.end(), Q.data());
-    }
+    std::copy_n(entries<8>(QIn, spare, "kaz_dualquat_normalize"), 8, Q.data());
     kaz::kernel::dualquat_normalize(Q.data());
     return Q;
 }
@@ -85,14 +82,11 @@ RealArray kaz_dualquat_get_conjugate(Reals QIn) {
 }
 
 RealArray kaz_dualquat_multiply(Reals AIn, Reals BIn) {
+    std::array<double, 8> spareA, spareB;
+    const double* A = entries<8>(AIn, spareA, "kaz_dualquat_multiply");
+    const double* B = entries<8>(BIn, spareB, "kaz_dualquat_multiply");
     RealArray out(8);
-    if (AIn.size() >= 8 && BIn.size() >= 8) [[likely]] {
-        kaz::kernel::dualquat_multiply(AIn.data(), BIn.data(), out.data());
-    } else {
-        const auto A = take<8>(AIn, "kaz_dualquat_multiply");
-        const auto B = take<8>(BIn, "kaz_dualquat_multiply");
-        kaz::kernel::dualquat_multiply(A.data(), B.data(), out.data());
-    }
+    kaz::kernel::dualquat_multiply(A, B, out.data());
     return out;
 }
 

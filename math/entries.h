@@ -24,4 +24,13 @@ std::array<double, N> take(Reals a, const char* script) {
     return out;
 }
 
+// The first N entries of a, in place when a holds them; otherwise take's copy, made in `spare`.
+template <std::size_t N>
+const double* entries(Reals a, std::array<double, N>& spare, const char* script) {
+    if (a.size() >= N) [[likely]]
+        return a.data();
+    spare = take<N>(a, script);
+    return spare.data();
+}
+
 }  // namespace kaz::detail

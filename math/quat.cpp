@@ -8,6 +8,7 @@
 
 using kaz::RealArray;
 using kaz::Reals;
+using kaz::detail::entries;
 using kaz::detail::take;
 using rt::sqr;
 
@@ -27,14 +28,11 @@ RealArray kaz_quat_normalize(Reals qIn) {
 }
 
 RealArray kaz_quat_multiply(Reals aIn, Reals bIn) {
+    std::array<double, 4> spareA, spareB;
+    const double* a = entries<4>(aIn, spareA, "kaz_quat_multiply");
+    const double* b = entries<4>(bIn, spareB, "kaz_quat_multiply");
     RealArray out(4);
-    if (aIn.size() >= 4 && bIn.size() >= 4) [[likely]] {
-        kaz::kernel::quat_multiply(aIn.data(), bIn.data(), out.data());
-    } else {
-        const auto a = take<4>(aIn, "kaz_quat_multiply");
-        const auto b = take<4>(bIn, "kaz_quat_multiply");
-        kaz::kernel::quat_multiply(a.data(), b.data(), out.data());
-    }
+    kaz::kernel::quat_multiply(a, b, out.data());
     return out;
 }
 

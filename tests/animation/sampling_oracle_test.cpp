@@ -47,11 +47,23 @@ Logged run(const std::function<Result()>& call) {
     return ::testing::AssertionSuccess();
 }
 
-// The span form of a script, through storage larger than any result here.
-Result through_storage(const std::function<std::size_t(std::span<double>)>& into) {
-    std::vector<double> storage(4096);
-    storage.resize(into(storage));
-    return storage;
+using Into = std::function<std::size_t(std::span<double>)>;
+
+// Both forms of a script against the oracle: the vector form, and the span form through storage
+// larger than any result here.
+::testing::AssertionResult BothFormsAsOracle(const std::function<Result()>& vector, const Into& into,
+                                             const std::function<Result()>& oracle) {
+    ::testing::AssertionResult same = SameAsOracle(vector, oracle);
+    if (!same) return same << " (vector form)";
+    same = SameAsOracle(
+        [&] {
+            Result storage(4096);
+            storage.resize(into(storage));
+            return storage;
+        },
+        oracle);
+    if (!same) return same << " (span form)";
+    return same;
 }
 
 std::string describe(unsigned seed, int animation, double mode, double t) {
@@ -107,15 +119,10 @@ TEST_P(SamplingMatchesOracleTest, KeyframeRoad) {
         for (int i = 0; i < 30; ++i) {
             const int a = model < 0 ? 0 : random_animation(r, model);
             const double mode = r.mode(), t = model < 0 ? 0.5 : r.time(times(model, a));
-            const auto oracle = [&] { return kaz_oracle::sample_create(model, a, mode, t); };
-            ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create(model, a, mode, t); }, oracle))
-                << describe(seed, a, mode, t);
-            ASSERT_TRUE(SameAsOracle(
-                [&] {
-                    return through_storage(
-                        [&](std::span<double> out) { return kaz_sample_create(model, a, mode, t, out); });
-                },
-                oracle))
+            ASSERT_TRUE(BothFormsAsOracle(
+                [&] { return kaz_sample_create(model, a, mode, t); },
+                [&](std::span<double> out) { return kaz_sample_create(model, a, mode, t, out); },
+                [&] { return kaz_oracle::sample_create(model, a, mode, t); }))
                 << describe(seed, a, mode, t);
         }
     }
@@ -128,15 +135,10 @@ TEST_P(SamplingMatchesOracleTest, PoseCreation) {
         for (int i = 0; i < 20; ++i) {
             const int a = random_animation(r, model);
             const double mode = r.mode(), t = r.time(times(model, a));
-            const auto oracle = [&] { return kaz_oracle::pose_create(model, a, mode, t); };
-            ASSERT_TRUE(SameAsOracle([&] { return kaz_pose_create(model, a, mode, t); }, oracle))
-                << describe(seed, a, mode, t);
-            ASSERT_TRUE(SameAsOracle(
-                [&] {
-                    return through_storage(
-                        [&](std::span<double> out) { return kaz_pose_create(model, a, mode, t, out); });
-                },
-                oracle))
+            ASSERT_TRUE(BothFormsAsOracle(
+                [&] { return kaz_pose_create(model, a, mode, t); },
+                [&](std::span<double> out) { return kaz_pose_create(model, a, mode, t, out); },
+                [&] { return kaz_oracle::pose_create(model, a, mode, t); }))
                 << describe(seed, a, mode, t);
         }
     }
@@ -161,15 +163,10 @@ TEST_P(SamplingMatchesOracleTest, SamplesFromPoses) {
             if (r.chance(0.05))
                 pose.erase(pose.begin(),
                            pose.begin() + std::ptrdiff_t(std::min<std::size_t>(8, pose.size())));
-            const auto oracle = [&] { return kaz_oracle::sample_create_from_pose(pose); };
-            ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create_from_pose(pose); }, oracle))
-                << describe(seed, a, mode, t);
-            ASSERT_TRUE(SameAsOracle(
-                [&] {
-                    return through_storage(
-                        [&](std::span<double> out) { return kaz_sample_create_from_pose(pose, out); });
-                },
-                oracle))
+            ASSERT_TRUE(BothFormsAsOracle(
+                [&] { return kaz_sample_create_from_pose(pose); },
+                [&](std::span<double> out) { return kaz_sample_create_from_pose(pose, out); },
+                [&] { return kaz_oracle::sample_create_from_pose(pose); }))
                 << describe(seed, a, mode, t);
         }
     }
@@ -198,15 +195,10 @@ TEST_P(SamplingMatchesOracleTest, BakesAndTheBakedRoad) {
                 ASSERT_TRUE(SameBits(baked[k], want[k])) << seed << " " << k;
             for (int i = 0; i < 30; ++i) {
                 const double mode = r.mode(), t = r.time({});
-                const auto oracle = [&] { return kaz_oracle::sample_create(model, a, mode, t); };
-                ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_create(model, a, mode, t); }, oracle))
-                    << describe(seed, a, mode, t);
-                ASSERT_TRUE(SameAsOracle(
-                    [&] {
-                        return through_storage(
-                            [&](std::span<double> out) { return kaz_sample_create(model, a, mode, t, out); });
-                    },
-                    oracle))
+                ASSERT_TRUE(BothFormsAsOracle(
+                    [&] { return kaz_sample_create(model, a, mode, t); },
+                    [&](std::span<double> out) { return kaz_sample_create(model, a, mode, t, out); },
+                    [&] { return kaz_oracle::sample_create(model, a, mode, t); }))
                     << describe(seed, a, mode, t);
             }
         }
@@ -247,24 +239,15 @@ TEST_P(SamplingMatchesOracleTest, Blends) {
         const Result A = random_sample(n);
         const Result B = random_sample(r.chance(0.8) ? n : std::size_t(r.below(int(n) + 12)));
         const double amount = r.amount();
-        const auto plain = [&] { return kaz_oracle::sample_blend(A, B, amount); };
-        const auto normalized = [&] { return kaz_oracle::sample_blend_normalized(A, B, amount); };
-        ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_blend(A, B, amount); }, plain)) << seed;
-        ASSERT_TRUE(SameAsOracle(
-            [&] {
-                return through_storage(
-                    [&](std::span<double> out) { return kaz_sample_blend(A, B, amount, out); });
-            },
-            plain))
+        ASSERT_TRUE(
+            BothFormsAsOracle([&] { return kaz_sample_blend(A, B, amount); },
+                              [&](std::span<double> out) { return kaz_sample_blend(A, B, amount, out); },
+                              [&] { return kaz_oracle::sample_blend(A, B, amount); }))
             << seed;
-        ASSERT_TRUE(SameAsOracle([&] { return kaz_sample_blend_normalized(A, B, amount); }, normalized))
-            << seed;
-        ASSERT_TRUE(SameAsOracle(
-            [&] {
-                return through_storage(
-                    [&](std::span<double> out) { return kaz_sample_blend_normalized(A, B, amount, out); });
-            },
-            normalized))
+        ASSERT_TRUE(BothFormsAsOracle(
+            [&] { return kaz_sample_blend_normalized(A, B, amount); },
+            [&](std::span<double> out) { return kaz_sample_blend_normalized(A, B, amount, out); },
+            [&] { return kaz_oracle::sample_blend_normalized(A, B, amount); }))
             << seed;
     }
 }
