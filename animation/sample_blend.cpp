@@ -5,6 +5,8 @@
 #include "animation/mix.h"
 #include "animation/result_storage.h"
 #include "math/dualquat_kernel.h"
+#include "math/dualquat_kernel_avx2.h"
+#include "math/simd_roads.h"
 
 namespace {
 
@@ -15,12 +17,22 @@ void mix_then_keep(kaz::Reals A, kaz::Reals B, double amount, std::size_t length
     if (n < length) std::copy(A.data() + n, A.data() + length, out + n);
 }
 
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void normalize_bones_avx2(double* out, std::size_t bones) {
+    for (std::size_t i = 0; i < bones; ++i)
+        kaz::kernel::avx2::dualquat_unit(out + 8 * i, kaz::kernel::normalize_short);
+}
+#endif
+
 void blend_normalized(kaz::Reals A, kaz::Reals B, double amount, KazResultStorage& storage) {
     const std::size_t bones = A.size() / 8;
     if (bones == 0) return;
     double* out = storage.reserve(8 * bones);
     if (!out) return;
     mix_then_keep(A, B, amount, 8 * bones, out);
+#if defined(__x86_64__)
+    if (kaz::avx2_road()) return normalize_bones_avx2(out, bones);
+#endif
     for (std::size_t i = 0; i < bones; ++i) kaz::kernel::dualquat_normalize(out + 8 * i);
 }
 

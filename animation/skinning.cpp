@@ -14,6 +14,11 @@
 
 namespace {
 
+// The skinning's threshold is 1e-5, not kaz_dualquat_normalize's 1e-10.
+bool skinning_short(double l) {
+    return rt::less(l, 0.00001);
+}
+
 // The parent value of bone b in the first pass: its parent's model-space value when that is posed
 // already (a smaller index), else the parent's bind value, or the bone's own when it names no bone.
 const double* parent_value(const double* out, const BindPose& bindPose, std::size_t b, std::size_t count) {
@@ -63,24 +68,17 @@ struct Avx2 {
     KAZ_AVX2 static void multiply(const double* A, const double* B, double* out) {
         kaz::kernel::avx2::dualquat_multiply(A, B, out);
     }
-    KAZ_AVX2 static bool finite_nonzero(const double* v) { return kaz::kernel::avx2::finite_nonzero(v); }
-    // kaz__normalize_skinning, lane by lane.
-    KAZ_AVX2 static void normalize(double* S) {
-        using kaz::kernel::avx2::sum_in_order;
-        __m256d r = _mm256_loadu_pd(S), d = _mm256_loadu_pd(S + 4);
-        const double l = std::sqrt(sum_in_order(_mm256_mul_pd(r, r)));
-        double k = 1;
-        if (rt::less(l, 0.00001)) {
-            r = _mm256_set_pd(0, 0, 0, 1);
-        } else {
-            k = 1 / l;
-            r = _mm256_mul_pd(r, _mm256_set1_pd(k));
-        }
-        const double e = sum_in_order(_mm256_mul_pd(r, d));
-        d = _mm256_mul_pd(_mm256_sub_pd(d, _mm256_mul_pd(r, _mm256_set1_pd(e))), _mm256_set1_pd(k));
-        _mm256_storeu_pd(S, r);
-        _mm256_storeu_pd(S + 4, d);
+    KAZ_AVX2 static bool finite_nonzero(const double* v) {
+        const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd(), inf = _mm256_set1_pd(INFINITY);
+        const __m256d r = _mm256_andnot_pd(sign, _mm256_loadu_pd(v)),
+                      d = _mm256_andnot_pd(sign, _mm256_loadu_pd(v + 4));
+        const __m256d rOk =
+            _mm256_and_pd(_mm256_cmp_pd(r, zero, _CMP_GT_OQ), _mm256_cmp_pd(r, inf, _CMP_LT_OQ));
+        const __m256d dOk =
+            _mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_GT_OQ), _mm256_cmp_pd(d, inf, _CMP_LT_OQ));
+        return _mm256_movemask_pd(_mm256_and_pd(rOk, dOk)) == 0xF;
     }
+    KAZ_AVX2 static void normalize(double* S) { kaz::kernel::avx2::dualquat_unit(S, skinning_short); }
 };
 #undef KAZ_AVX2
 #endif
@@ -109,17 +107,7 @@ __attribute__((target("avx2"), flatten)) void skin_avx2(const double* local, dou
 }  // namespace
 
 void kaz__normalize_skinning(double* S) {
-    // A sum of squares is never negative, so rt::sqrt's report for negative numbers cannot fire.
-    const double l = std::sqrt(((rt::sqr(S[0]) + rt::sqr(S[1])) + rt::sqr(S[2])) + rt::sqr(S[3]));
-    double k = 1;
-    if (rt::less(l, 0.00001)) {
-        S[0] = 1, S[1] = 0, S[2] = 0, S[3] = 0;
-    } else {
-        k = 1 / l;
-    }
-    for (int i = 0; i < 4; ++i) S[i] *= k;
-    const double e = ((S[0] * S[4] + S[1] * S[5]) + S[2] * S[6]) + S[3] * S[7];
-    for (int j = 0; j < 4; ++j) S[4 + j] = (S[4 + j] - S[j] * e) * k;
+    kaz::kernel::dualquat_unit(S, skinning_short);
 }
 
 void kaz__skin_bones(const double* local, double* out, const BindPose& bindPose, std::size_t count) {

@@ -32,13 +32,15 @@ inline void dualquat_multiply(const double* A, const double* B, double* out) {
              A[6] * B[2];
 }
 
-// Q made unit in place (kaz_dualquat_normalize): a rotation part of length at most 1e-10 becomes
-// [1, 0, 0, 0] and the dual part loses its component along it.
-inline void dualquat_normalize(double* Q) {
+// Q made unit in place: its rotation part divided by its length l, its dual part stripped of its
+// component along the rotation and divided alike; when short(l) holds, the rotation part becomes
+// [1, 0, 0, 0] and only the stripping is done.
+template <class Short>
+inline void dualquat_unit(double* Q, Short short_length) {
     // A sum of squares is never negative, so rt::sqrt's report for negative numbers cannot fire.
     const double l = std::sqrt(rt::sqr(Q[0]) + rt::sqr(Q[1]) + rt::sqr(Q[2]) + rt::sqr(Q[3]));
     double k = 1;
-    if (rt::greater(l, 0)) {
+    if (!short_length(l)) {
         k = 1 / l;
         for (int i = 0; i < 4; ++i) Q[i] *= k;
     } else {
@@ -46,6 +48,17 @@ inline void dualquat_normalize(double* Q) {
     }
     const double e = Q[0] * Q[4] + Q[1] * Q[5] + Q[2] * Q[6] + Q[3] * Q[7];
     for (int i = 0; i < 4; ++i) Q[4 + i] = (Q[4 + i] - Q[i] * e) * k;
+}
+
+// The length at or below which kaz_dualquat_normalize gives the rotation part [1, 0, 0, 0].
+inline bool normalize_short(double l) {
+    return !rt::greater(l, 0);
+}
+
+// Q made unit in place (kaz_dualquat_normalize): a rotation part of length at most 1e-10 becomes
+// [1, 0, 0, 0] and the dual part loses its component along it.
+inline void dualquat_normalize(double* Q) {
+    dualquat_unit(Q, normalize_short);
 }
 
 }  // namespace kaz::kernel

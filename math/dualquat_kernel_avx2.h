@@ -63,16 +63,24 @@ KAZ_AVX2 double sum_in_order(__m256d v) {
     return _mm_cvtsd_f64(s);
 }
 
-// Whether every one of the 8 values is a finite number other than zero.
-KAZ_AVX2 bool finite_nonzero(const double* v) {
-    const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd(),
-                  inf = _mm256_set1_pd(__builtin_inf());
-    const __m256d r = _mm256_andnot_pd(sign, _mm256_loadu_pd(v)),
-                  d = _mm256_andnot_pd(sign, _mm256_loadu_pd(v + 4));
-    const __m256d ok =
-        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(r, zero, _CMP_GT_OQ), _mm256_cmp_pd(r, inf, _CMP_LT_OQ)),
-                      _mm256_and_pd(_mm256_cmp_pd(d, zero, _CMP_GT_OQ), _mm256_cmp_pd(d, inf, _CMP_LT_OQ)));
-    return _mm256_movemask_pd(ok) == 0xF;
+// kernel::dualquat_unit, a part per register.
+template <class Short>
+KAZ_AVX2 void dualquat_unit(double* Q, Short short_length) {
+    __m256d r = _mm256_loadu_pd(Q), d = _mm256_loadu_pd(Q + 4);
+    // A sum of squares is never negative, so rt::sqrt's report for negative numbers cannot fire.
+    const double l =
+        _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(sum_in_order(_mm256_mul_pd(r, r)))));
+    double k = 1;
+    if (!short_length(l)) {
+        k = 1 / l;
+        r = _mm256_mul_pd(r, _mm256_set1_pd(k));
+    } else {
+        r = _mm256_set_pd(0, 0, 0, 1);
+    }
+    const double e = sum_in_order(_mm256_mul_pd(r, d));
+    d = _mm256_mul_pd(_mm256_sub_pd(d, _mm256_mul_pd(r, _mm256_set1_pd(e))), _mm256_set1_pd(k));
+    _mm256_storeu_pd(Q, r);
+    _mm256_storeu_pd(Q + 4, d);
 }
 
 }  // namespace kaz::kernel::avx2

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "math/dualquat.h"
+#include "math/dualquat_kernel.h"
 #include "math/dualquat_kernel_avx2.h"
 #include "math/interpolate.h"
 #include "math/quat.h"
@@ -117,8 +118,11 @@ TEST(MathMatchesOracle, DualquatAndQuatScripts) {
 __attribute__((target("avx2"))) void multiply_avx2(const double* A, const double* B, double* out) {
     kaz::kernel::avx2::dualquat_multiply(A, B, out);
 }
+__attribute__((target("avx2"))) void normalize_avx2(double* Q) {
+    kaz::kernel::avx2::dualquat_unit(Q, kaz::kernel::normalize_short);
+}
 
-TEST(MathMatchesOracle, Avx2DualquatMultiply) {
+TEST(MathMatchesOracle, Avx2DualquatScripts) {
     if (!kaz::avx2_road()) GTEST_SKIP() << "no AVX2 on this processor";
     for (unsigned seed = 0; seed < 20000; ++seed) {
         Entries e(seed);
@@ -134,6 +138,9 @@ TEST(MathMatchesOracle, Avx2DualquatMultiply) {
             multiply_avx2(L.data(), R.data(), left ? L.data() : R.data());
             ASSERT_TRUE(SameBits(left ? L : R, kaz_oracle::dualquat_multiply(A, B))) << seed;
         }
+        std::vector<double> unit = A;
+        normalize_avx2(unit.data());
+        ASSERT_TRUE(SameBits(unit, kaz_oracle::dualquat_normalize(A))) << seed;
     }
 }
 #endif
