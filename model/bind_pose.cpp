@@ -1,5 +1,9 @@
 #include "model/bind_pose.h"
 
+#include <string>
+
+#include "runtime/report.h"
+
 BindPose::BindPose(std::vector<BindBone> bones) : bones_(std::move(bones)) {
     facts_.reserve(bones_.size());
     for (const BindBone& bone : bones_) facts_.push_back(facts_of(bone));
@@ -15,6 +19,7 @@ void BindPose::push_back(const BindBone& bone) {
 }
 
 void BindPose::pop_back() {
+    if (bones_.empty()) return rt::report_error("BindPose::pop_back: the bind pose has no bones");
     bones_.pop_back();
     facts_.pop_back();
 }
@@ -25,7 +30,10 @@ void BindPose::clear() {
 }
 
 void BindPose::set(std::size_t b, const BindBone& bone) {
-    bones_.at(b) = bone;
+    if (b >= bones_.size())
+        return rt::report_error("BindPose::set: no bone " + std::to_string(b) + " in a bind pose of " +
+                                std::to_string(bones_.size()));
+    bones_[b] = bone;
     facts_[b] = facts_of(bone);
 }
 

@@ -37,9 +37,9 @@ class BindPose {
     operator std::span<const BindBone>() const { return bones_; }  // NOLINT: read as a list of bones
 
     void push_back(const BindBone& bone);
-    void pop_back();
+    void pop_back();  // of a bind pose without bones: reported, nothing changes
     void clear();
-    // Replaces bone b (below size()).
+    // Replaces bone b; a b that is not below size() is reported and changes nothing.
     void set(std::size_t b, const BindBone& bone);
 
     // The facts of bone b (below size()), true to its current value.

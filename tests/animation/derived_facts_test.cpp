@@ -90,6 +90,17 @@ TEST_F(DerivedFactsTest, EveryWriteOfTheBindPoseKeepsItsFactsTrue) {
     }
 }
 
+TEST_F(DerivedFactsTest, WritesOfBonesThatAreNotThereAreReported) {
+    BindPose& bind = record(model).bindPose;
+    bind.set(6, {.dq = random, .parent = 0});
+    EXPECT_TRUE(log.contains(rt::LogKind::error, "BindPose::set: no bone 6 in a bind pose of 6"));
+    EXPECT_EQ(bind.size(), 6u);
+    bind.clear();
+    bind.pop_back();
+    EXPECT_TRUE(log.contains(rt::LogKind::error, "BindPose::pop_back: the bind pose has no bones"));
+    EXPECT_TRUE(bind.empty());
+}
+
 TEST_F(DerivedFactsTest, ACopiedRecordKeepsTrueFacts) {
     record(model).bindPose.set(4, {.dq = random, .parent = 3});
     const BindPose copy = record(model).bindPose;
