@@ -11,8 +11,8 @@
 namespace {
 
 // Each curve below has a scalar form, which is the definition, and an AVX form for four values at a
-// time with the same operations in the same order per value (x / 2 is written x * 0.5, the same
-// double: halving is exact but for the rounding of the one result, which both forms share).
+// time with the same operations in the same order per value. x / 2 is written x * 0.5: both are the
+// exact half of x, rounded once, so they are the same double.
 
 // rt::lerp of every value: a + (b - a) V.
 void lerp_values(const double* A, const double* B, double V, double* out, std::size_t i, std::size_t n) {
