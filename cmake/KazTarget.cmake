@@ -1,7 +1,13 @@
 # Shared compile settings. Results must follow the written order of floating-point operations,
 # so contraction into fused multiply-adds is off and fast-math is never used.
+# g++ 12's straight-line (SLP) vectoriser turns neighbouring double -> float -> double conversions
+# into plain copies, dropping the rounding that single-precision results depend on; it stays off
+# (tests/runtime/numeric_test.cpp holds a canary).
 function(kaz_set_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -fno-tree-slp-vectorize)
+    endif()
     if(KAZ_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

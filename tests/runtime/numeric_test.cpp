@@ -6,6 +6,21 @@
 
 namespace {
 
+// Two neighbouring roundings to single precision, as the toolkit writes them when it stores floats.
+__attribute__((noinline)) void round_pair_to_float(double* out, double a, double b) {
+    out[0] = static_cast<double>(static_cast<float>(a));
+    out[1] = static_cast<double>(static_cast<float>(b));
+}
+
+// A canary for the build's options: an optimiser that drops these roundings changes stored values.
+TEST(Numeric, RoundingToSinglePrecisionSurvivesTheOptimiser) {
+    double out[2];
+    round_pair_to_float(out, 0.1, 0.2);
+    EXPECT_EQ(out[0], static_cast<double>(0.1f));
+    EXPECT_EQ(out[1], static_cast<double>(0.2f));
+    EXPECT_NE(out[0], 0.1);
+}
+
 TEST(Numeric, SingleAndDoublePrecisionFunctions) {
     // sin and tan round argument and result to float; cos stays in double.
     EXPECT_EQ(rt::sin(1.0), static_cast<double>(std::sin(1.0f)));
