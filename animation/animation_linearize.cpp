@@ -28,6 +28,8 @@ double kaz_animation_linearize(int model, int animation, double interpolation, d
         baked.push_back(kaz_sample_create(model, animation, interpolation, i / frames));
     }
     // Looked up again: sampling does not change the list, but the record is only borrowed.
-    kaz__model_animation(*kaz_model_get(model), animation)->linearizedSamples = std::move(baked);
+    AnimationEntry& entry = *kaz__model_animation(*kaz_model_get(model), animation);
+    entry.linearizedUndefined = baked.empty();
+    entry.linearizedSamples = std::move(baked);
     return 0;
 }

@@ -16,7 +16,8 @@ double kaz_animation_get_index(int model, double number) {
     const ModelRecord* record = kaz_model_get(model);
     if (!record || !rt::equal(number, 0)) return -1;
     for (std::size_t a = 0; a < record->animationList.size(); ++a) {
-        if (record->animationList[a].linearizedSamples.empty()) {
+        const AnimationEntry& entry = record->animationList[a];
+        if (entry.linearizedSamples.empty() && !entry.linearizedUndefined) {
             const double unbakedSlot = static_cast<double>(3 * a + 2);
             return unbakedSlot / 3;
         }

@@ -95,6 +95,9 @@ struct AnimationEntry {
     // Empty as loaded; the baked samples once kaz_animation_linearize has run (each a flat sample:
     // 8 values per bone, then the animation index and the model id).
     std::vector<std::vector<double>> linearizedSamples{};
+    // A bake that made no sample (a negative frame count) leaves the slot undefined rather than the
+    // loaded 0: sampled from the keyframes alike, but no number equals it (kaz_animation_get_index).
+    bool linearizedUndefined = false;
 };
 
 struct ModelRecord {

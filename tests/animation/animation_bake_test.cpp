@@ -52,6 +52,8 @@ TEST_F(BakeTest, LookupByNumberMeetsTheFirstUnbakedAnimation) {
     EXPECT_EQ(kaz_animation_get_index(model, 0), 5.0 / 3);  // the first unbaked one
     kaz_animation_linearize(model, 1, 0, 4);
     EXPECT_EQ(kaz_animation_get_index(model, 0), 11.0 / 3);
+    kaz_animation_linearize(model, 3, 0, -1);  // no sample: the slot holds no number now
+    EXPECT_EQ(kaz_animation_get_index(model, 0), -1);
     kaz_animation_linearize(model, 3, 0, 4);
     EXPECT_EQ(kaz_animation_get_index(model, 0), -1);  // all baked
     EXPECT_EQ(kaz_animation_get_index(make_model({}, {}), 0), -1);
