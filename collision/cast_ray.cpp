@@ -57,7 +57,9 @@ kaz::RealArray cast(const Form& form, double x1, double y1, double z1, double x2
                 const double B[3] = {tri[k] - tri[j], tri[k + 1] - tri[j + 1], tri[k + 2] - tri[j + 2]};
                 const double d = rt::dot_product_3d(n[0], n[1], n[2], B[1] * A[2] - B[2] * A[1],
                                                     B[2] * A[0] - B[0] * A[2], B[0] * A[1] - B[1] * A[0]);
-                inside = rt::greater(d, 0);
+                // Closed: a point on an edge or a vertex is inside, so a segment through an edge that
+                // two triangles share hits the first one examined instead of passing between them.
+                inside = !rt::less(d, 0);
             }
             if (!inside) continue;
             for (int k = 0; k < 3; ++k) {

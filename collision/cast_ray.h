@@ -5,8 +5,10 @@
 // Casts the segment from (x1, y1, z1) to (x2, y2, z2) (model space) through the region tree, depth
 // first over the cells it enters, shortening the segment at every hit, so the nearest hit wins (of
 // hits at the same point, the one examined first). A triangle is hit from either face at a parameter
-// strictly between 0 and 1 and strictly inside its three edges: a segment that starts or ends on a
-// triangle, meets it on an edge or a vertex, or lies in its plane does not hit it.
+// strictly between 0 and 1 (tolerance 1e-10) and inside or on its three edges (each edge value
+// n . ((W - U) x (p - U)) at least -1e-10): a segment through an edge or a vertex that triangles
+// share hits the first of them examined, so it cannot pass through a closed surface there. A
+// segment that starts or ends on a triangle, or lies in its plane, does not hit it.
 // Returns [x, y, z, nx, ny, nz]: the hit point and the triangle's stored normal, or the end point and
 // (0, 0, 1) when nothing is hit. At most 1000 passes of the tree walk run; a longer walk returns the
 // nearest hit found in them. Uses the unpacked form when the model has one and

@@ -39,8 +39,10 @@ const Placement kPlacements[] = {
     {"down through the face", {2, 2, 5, 2, 2, -5}, true, {2, 2, 0}},
     {"up through the back face", {2, 2, -5, 2, 2, 5}, true, {2, 2, 0}},
     {"slanted through the face", {-3, 1, 4, 5, 5, -4}, true, {1, 3, 0}},
-    {"through a vertex", {0, 0, 5, 0, 0, -5}, false, {}},
-    {"through the middle of an edge", {5, 0, 5, 5, 0, -5}, false, {}},
+    {"through a vertex", {0, 0, 5, 0, 0, -5}, true, {0, 0, 0}},
+    {"through the middle of an edge", {5, 0, 5, 5, 0, -5}, true, {5, 0, 0}},
+    {"through the middle of the slanted edge", {-1, 5, 5, 11, 5, -5}, true, {5, 5, 0}},
+    {"just outside an edge", {5, -1e-6, 5, 5, -1e-6, -5}, false, {}},
     {"along an edge", {-2, 0, 0, 12, 0, 0}, false, {}},
     {"in the face's plane", {1, 1, 0, 3, 4, 0}, false, {}},
     {"parallel above the face", {1, 1, 1, 8, 1, 1}, false, {}},
@@ -66,6 +68,45 @@ TEST(CastRayTest, RayPlacementsOnEveryPathAndTreeShape) {
             EXPECT_EQ(r[3], 0) << what;
             EXPECT_EQ(r[4], 0) << what;
             EXPECT_EQ(r[5], 1) << what;
+        }
+    }
+}
+
+// A closed floor of 2 x 2 quads over [0, 20]^2 at z = 0, each split along its diagonal: the grid
+// lines, the diagonals and the vertices are shared by two to six triangles, and a segment through
+// any of them must stop on the floor instead of passing between the triangles.
+TEST(CastRayTest, SharedEdgesAndVerticesOfAClosedFloorStopTheSegment) {
+    std::vector<Triangle9> floor;
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const double x0 = 10.0 * i, y0 = 10.0 * j, x1 = x0 + 10, y1 = y0 + 10;
+            floor.push_back({x0, y0, 0, x1, y0, 0, x1, y1, 0});
+            floor.push_back({x0, y0, 0, x1, y1, 0, x0, y1, 0});
+        }
+    }
+    struct Case {
+        const char* what;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"a diagonal", 5, 5},          {"a grid line along y", 10, 4}, {"a grid line along x", 13, 10},
+        {"the middle vertex", 10, 10}, {"a vertex on the rim", 10, 0}, {"a diagonal's end", 20, 20},
+    };
+    for (const int depth : {0, 2, 4}) {
+        RegionTreeParams params;
+        params.maxDepth = depth;
+        params.maxTrianglesPerLeaf = 1;
+        params.origin = {-7, -7, -7};
+        params.edge = 40;
+        const CollisionModel model(kaz_build_collision_data(floor, params));
+        for (const Case& c : cases) {
+            for (const double from : {6.0, -6.0}) {
+                const std::string what = std::string("through ") + c.what +
+                                         (from > 0 ? " from above" : " from below") + " (depth " +
+                                         std::to_string(depth) + ")";
+                const kaz::RealArray r = cast(model, what, {c.x, c.y, from, c.x, c.y, -from});
+                EXPECT_EQ(r, (kaz::RealArray{c.x, c.y, 0, 0, 0, 1})) << what << ": " << describe(r);
+            }
         }
     }
 }

@@ -166,9 +166,9 @@ kaz::RealArray BruteForce::cast(double x1, double y1, double z1, double x2, doub
             const int k = (j + 3) % 9;
             const double A[3] = {p[0] - t[j], p[1] - t[j + 1], p[2] - t[j + 2]};
             const double B[3] = {t[k] - t[j], t[k + 1] - t[j + 1], t[k + 2] - t[j + 2]};
-            inside = rt::greater(rt::dot_product_3d(n[0], n[1], n[2], B[1] * A[2] - B[2] * A[1],
-                                                    B[2] * A[0] - B[0] * A[2], B[0] * A[1] - B[1] * A[0]),
-                                 0);
+            inside = !rt::less(rt::dot_product_3d(n[0], n[1], n[2], B[1] * A[2] - B[2] * A[1],
+                                                  B[2] * A[0] - B[0] * A[2], B[0] * A[1] - B[1] * A[0]),
+                               0);
         }
         if (!inside) continue;
         for (int k = 0; k < 3; ++k) {

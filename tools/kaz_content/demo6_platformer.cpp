@@ -66,14 +66,16 @@ ContentFile level() {
     const auto stone = material("Stone", 1, 30, 12, 2, 20);
     m.materials = {grass, blocks, stone};
 
-    Mesh floor, solid, walls, barrier;
+    Mesh floor, solid, kerb, walls, barrier;
     add_grid(floor, -800, -800, 800, 800, 0, 32, 32, {{255, 255, 255, 255}, 1.0 / 96});
     const Paint block{{255, 255, 255, 255}, 1.0 / 64}, rock{{255, 255, 255, 255}, 1.0 / 48};
-    // Border: a low kerb that is drawn, and a tall barrier that only collides. The chase camera
+    // Border: a low kerb that is only drawn, and a tall barrier that only collides. The chase camera
     // sits 40 behind and 20 above the player, so with the player backed against the border it is
-    // beyond it: a drawn wall taller than the camera would fill the view from behind.
+    // beyond it: a drawn wall taller than the camera would fill the view from behind. The barrier's
+    // inner faces are the kerb's, so the kerb adds nothing to stop her; as collision data its top
+    // edge would lift a player running into the border.
     for (const double h : {kKerbHalfHeight, kBarrierHalfHeight}) {
-        Mesh& into = h == kKerbHalfHeight ? walls : barrier;
+        Mesh& into = h == kKerbHalfHeight ? kerb : barrier;
         add_box(into, translated({0, 820, h}), {840, 20, h}, rock);
         add_box(into, translated({0, -820, h}), {840, 20, h}, rock);
         add_box(into, translated({820, 0, h}), {20, 800, h}, rock);
@@ -101,9 +103,11 @@ ContentFile level() {
         add_tube(walls, translated({450 + 90 * std::cos(i * kPi / 2), 300 + 90 * std::sin(i * kPi / 2), 0}),
                  120, 18, 14, 12, true, rock);
 
+    Mesh drawnWalls = kerb;
+    drawnWalls.append(walls);
     m.submodels = {submodel(floor, grass, "LevelGrass"),
                    submodel(solid, blocks, "LevelBlocks", "LevelBlocksNormals"),
-                   submodel(walls, stone, "LevelStone")};
+                   submodel(drawnWalls, stone, "LevelStone")};
 
     std::vector<std::array<double, 9>> triangles = floor.triangles();
     for (const Mesh* mesh : {&solid, &walls, &barrier})
