@@ -1,0 +1,307 @@
+// The collision queries against their literal form (tests/collision/literal_*.cpp), bit for bit, on
+// seeded random queries over levels of several shapes, in both storage forms. The buffer twins must
+// also leave both buffers' read positions where the literal reads leave them, and neither form may
+// report anything on sound data.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "collision/avoid.h"
+#include "collision/avoid_slope.h"
+#include "collision/cast_ray.h"
+#include "collision/nearest_surface_point.h"
+#include "collision/triangle_nearest_point.h"
+#include "model/globals.h"
+#include "runtime/report.h"
+#include "tests/collision/collision_fixture.h"
+#include "tests/collision/literal_collision.h"
+
+namespace kaz_test {
+namespace {
+
+bool same_bits(const kaz::RealArray& a, const kaz::RealArray& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+    }
+    return true;
+}
+
+kaz::RealArray of(const NearestSurfacePoint& v) {
+    return {v.minX, v.minY, v.minZ, v.returnX, v.returnY, v.returnZ};
+}
+
+// One query in its fast and literal forms: public scripts, buffer twins.
+struct Query {
+    std::string what;
+    std::function<kaz::RealArray(int)> fast, fastTwin, literal, literalTwin;
+};
+
+// Runs the query on the model's current form (public scripts), and in the buffer form also the twins
+// from the same read positions, comparing results, positions and reports.
+void compare(const CollisionModel& model, const Query& q, std::mt19937& rng) {
+    const ModelRecord& r = model.record();
+    const bool unpacked = r.colTriGrid.has_value();
+    const std::string where = q.what + (unpacked ? " (unpacked)" : " (buffer)");
+    rt::LogCapture log;
+    const kaz::RealArray want = q.literal(model.id()), got = q.fast(model.id());
+    ASSERT_TRUE(same_bits(got, want)) << where << ": " << describe(got) << " instead of " << describe(want);
+    if (!unpacked) {
+        const int size[2] = {rt::buffer_get_size(r.colTriBuffer), rt::buffer_get_size(r.colRegionBuffer)};
+        const int start[2] = {static_cast<int>(rng() % static_cast<unsigned>(size[0] + 1)),
+                              static_cast<int>(rng() % static_cast<unsigned>(size[1] + 1))};
+        const auto from = [&] {
+            rt::buffer_seek(r.colTriBuffer, rt::buffer_seek_start, start[0]);
+            rt::buffer_seek(r.colRegionBuffer, rt::buffer_seek_start, start[1]);
+        };
+        from();
+        const kaz::RealArray wantTwin = q.literalTwin(model.id());
+        const int wantAt[2] = {rt::buffer_tell(r.colTriBuffer), rt::buffer_tell(r.colRegionBuffer)};
+        from();
+        const kaz::RealArray gotTwin = q.fastTwin(model.id());
+        ASSERT_TRUE(same_bits(gotTwin, wantTwin)) << where << ", twin: " << describe(gotTwin);
+        ASSERT_EQ(rt::buffer_tell(r.colTriBuffer), wantAt[0]) << where << ": triangle buffer position";
+        ASSERT_EQ(rt::buffer_tell(r.colRegionBuffer), wantAt[1]) << where << ": region buffer position";
+    }
+    ASSERT_TRUE(log.entries().empty()) << where << ": " << log.entries().front().text;
+}
+
+// Seeded queries over a level of `size` units: segments short and long, in every direction, some
+// along the axes, some exactly on the level's grid lines (where triangles share edges), some of
+// zero length, some starting outside the root cube; spheres of several radii, up vectors and slope
+// bounds; nearest points.
+std::vector<Query> queries(std::uint32_t seed, double size, double step, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coord(-0.15 * size, 1.15 * size), height(-10, 50), unit(0, 1);
+    std::normal_distribution<double> g;
+    std::vector<Query> out;
+    for (int n = 0; n < count; ++n) {
+        std::array<double, 6> s = {coord(rng), coord(rng), height(rng), 0, 0, 0};
+        const int kind = n % 8;
+        if (kind == 1 || kind == 2) {
+            // On a grid line, or on a grid vertex.
+            s[0] = std::round(s[0] / step) * step;
+            if (kind == 2) s[1] = std::round(s[1] / step) * step;
+        }
+        double d[3] = {g(rng), g(rng), g(rng)};
+        if (kind == 1 || kind == 2 || kind == 3) d[0] = d[1] = 0;  // straight down or up
+        if (kind == 4) d[1 + static_cast<int>(rng() % 2)] = 0;
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double len = kind == 5 ? 0 : (n % 3 ? 1 + unit(rng) * 40 : 20 + unit(rng) * 1.3 * size);
+        for (int k = 0; k < 3; ++k) s[3 + k] = s[k] + (l > 0 ? d[k] / l * len : 0);
+        out.push_back(
+            {"cast " + std::to_string(n),
+             [=](int m) { return kaz_collision_cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
+             [=](int m) { return kaz__collision_cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
+             [=](int m) {
+                 return kaz_literal::cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5],
+                                              kaz_literal::kUnlimitedPasses);
+             },
+             [=](int m) {
+                 return kaz_literal::cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5],
+                                                     kaz_literal::kUnlimitedPasses);
+             }});
+
+        const double c[3] = {coord(rng), coord(rng), unit(rng) * 12 - 2};
+        const double radius = std::array<double, 5>{0, 2, 5, 8, 15}[n % 5];
+        double up[3] = {0, 0, 1};
+        if (n % 7 == 3) up[2] = 2;
+        if (n % 7 == 5) up[2] = 0;
+        if (n % 7 == 6) {
+            for (double& u : up) u = g(rng);
+        }
+        const double bounds[3][2] = {{0.75, 0.85}, {0.5, 0.5}, {0.9, 0.3}};
+        const double lo = bounds[n % 3][0], hi = bounds[n % 3][1];
+        out.push_back(
+            {"avoid " + std::to_string(n),
+             [=](int m) { return kaz_collision_avoid(m, c[0], c[1], c[2], radius, up[0], up[1], up[2]); },
+             [=](int m) {
+                 return kaz__collision_avoid_buffer(m, c[0], c[1], c[2], radius, up[0], up[1], up[2]);
+             },
+             [=](int m) { return kaz_literal::avoid(m, c[0], c[1], c[2], radius, up[0], up[1], up[2]); },
+             [=](int m) {
+                 return kaz_literal::avoid_buffer(m, c[0], c[1], c[2], radius, up[0], up[1], up[2]);
+             }});
+        out.push_back(
+            {"avoid_slope " + std::to_string(n),
+             [=](int m) {
+                 return kaz_collision_avoid_slope(m, c[0], c[1], c[2], radius, up[0], up[1], up[2], lo, hi);
+             },
+             [=](int m) {
+                 return kaz__collision_avoid_slope_buffer(m, c[0], c[1], c[2], radius, up[0], up[1], up[2],
+                                                          lo, hi);
+             },
+             [=](int m) {
+                 return kaz_literal::avoid_slope(m, c[0], c[1], c[2], radius, up[0], up[1], up[2], lo, hi);
+             },
+             [=](int m) {
+                 return kaz_literal::avoid_slope_buffer(m, c[0], c[1], c[2], radius, up[0], up[1], up[2], lo,
+                                                        hi);
+             }});
+        const auto nearest = [=](bool literal) {
+            return [=](int m) {
+                NearestSurfacePoint v;
+                v.minX = 3;  // reset by the search
+                literal ? kaz_literal::find_nearest_point(m, c[0], c[1], c[2], v)
+                        : kaz__model_find_nearest_point(m, c[0], c[1], c[2], v);
+                return of(v);
+            };
+        };
+        out.push_back({"nearest point " + std::to_string(n), nearest(false), nearest(false), nearest(true),
+                       nearest(true)});
+    }
+    return out;
+}
+
+struct LevelShape {
+    std::uint32_t seed;
+    int cells;
+    double size;
+    int depth, perLeaf;
+    double padding;
+};
+
+TEST(FastMatchesLiteralTest, EveryQueryOnSeededLevelsInBothForms) {
+    const LevelShape shapes[] = {
+        {3, 20, 200, 0, 8, 0},  {3, 20, 200, 5, 4, 0},    {11, 24, 240, 6, 2, 8},
+        {29, 16, 160, 8, 1, 4}, {41, 30, 300, 4, 12, 20}, {53, 12, 96, 3, 0, 2},
+    };
+    std::mt19937 rng(99);
+    for (const LevelShape& shape : shapes) {
+        const CollisionData data =
+            seeded_level_data(shape.seed, shape.cells, shape.size, shape.depth, shape.perLeaf, shape.padding);
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        const CollisionModel model(data);
+        const std::vector<Query> qs = queries(shape.seed + 1, shape.size, shape.size / shape.cells, 300);
+        const std::string level = "level " + std::to_string(shape.seed) + " depth " +
+                                  std::to_string(shape.depth) + " leaf " + std::to_string(shape.perLeaf) +
+                                  ": ";
+        for (const bool unpacked : {false, true}) {
+            if (unpacked) model.optimize();
+            for (const Query& q : qs) {
+                Query named = q;
+                named.what = level + q.what;
+                compare(model, named, rng);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// The places of a sound tree: its child values and its leaf lists' values (count, then entries).
+struct TreePlaces {
+    std::vector<std::size_t> children, leafValues;
+};
+void find_places(const std::vector<double>& v, std::size_t slot, TreePlaces& out) {
+    out.children.push_back(slot);
+    if (v[slot] > 0.5) {
+        for (std::size_t o = 0; o < 8; ++o) find_places(v, static_cast<std::size_t>(v[slot]) + o, out);
+        return;
+    }
+    const auto list = static_cast<std::size_t>(-v[slot]);
+    // An empty leaf holds the index of the leaf the nearest-point search goes to instead.
+    const std::size_t n = v[list] > 0.5 ? static_cast<std::size_t>(v[list]) : 1;
+    for (std::size_t k = 0; k <= n; ++k) out.leafValues.push_back(list + k);
+}
+
+// Damage that keeps the walk's descent finite: leaf counts that are fractional, negative, too large
+// or not numbers, triangle numbers outside the table or fractional, child values that name nothing
+// the tree holds. Both forms must still agree with the literal ones exactly.
+TEST(FastMatchesLiteralTest, DamagedLeavesAndIndicesGiveTheLiteralAnswers) {
+    const CollisionData sound = seeded_level_data(7, 12, 120, 4, 3, 6);
+    ASSERT_TRUE(sound.error.empty());
+    std::vector<double> values;
+    for (std::size_t at = 0; at + 4 <= sound.regions.size(); at += 4) {
+        float f;
+        std::memcpy(&f, sound.regions.data() + at, 4);
+        values.push_back(f);
+    }
+    TreePlaces places;
+    find_places(values, 0, places);
+    std::mt19937 rng(17);
+    const double leafValues[] = {2.5, -3, 1e6, std::nan(""), 1e30, 0.25, 7.999, -0.0, 400, 3.5};
+    const double childValues[] = {1e7, std::nan(""), -1e7, 0.3, -1e9, -0.0};
+    for (int round = 0; round < 12; ++round) {
+        std::vector<double> damaged = values;
+        for (int n = 0; n < 8; ++n) {
+            if (n % 4 == 0) {
+                damaged[places.children[rng() % places.children.size()]] =
+                    childValues[rng() % std::size(childValues)];
+            } else {
+                damaged[places.leafValues[rng() % places.leafValues.size()]] =
+                    leafValues[rng() % std::size(leafValues)];
+            }
+        }
+        const CollisionModel model(sound.triangles, float_bytes(damaged));
+        const std::vector<Query> qs = queries(100 + round, 120, 10, 60);
+        for (const bool unpacked : {false, true}) {
+            if (unpacked) model.optimize();
+            for (const Query& q : qs) {
+                // The literal reads report nothing here either: every read is checked.
+                compare(model,
+                        {"round " + std::to_string(round) + " " + q.what, q.fast, q.fastTwin, q.literal,
+                         q.literalTwin},
+                        rng);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// A triangle stride other than the record size (KAZ_colTriBytes changed): the buffer form's reads
+// past the end give zeros with the runtime's report, as the literal reads do.
+TEST(FastMatchesLiteralTest, AnotherTriangleStrideReadsAndReportsAsTheRuntimeDoes) {
+    const CollisionData data = seeded_level_data(5, 8, 80, 3, 4, 8);
+    const CollisionModel model(data);
+    const std::vector<Query> qs = queries(6, 80, 10, 80);
+    const int saved = KAZ_colTriBytes;
+    KAZ_colTriBytes = 52;
+    std::mt19937 rng(3);
+    for (const Query& q : qs) {
+        rt::LogCapture literalLog;
+        const kaz::RealArray want = q.literalTwin(model.id());
+        const std::size_t reports = literalLog.entries().size();
+        rt::LogCapture fastLog;
+        const kaz::RealArray got = q.fastTwin(model.id());
+        EXPECT_TRUE(same_bits(got, want))
+            << q.what << ": " << describe(got) << " instead of " << describe(want);
+        EXPECT_EQ(fastLog.entries().size(), reports) << q.what;
+    }
+    KAZ_colTriBytes = saved;
+}
+
+TEST(FastMatchesLiteralTest, NearestPointOfATriangleOnSeededAndOddInputs) {
+    std::mt19937 rng(23);
+    std::normal_distribution<double> g(0, 10);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double odd[] = {0, -0.0, 1e-300, -1e-300, 1e300, inf, -inf, nan, 1e-10, 5e-11};
+    for (int n = 0; n < 20000; ++n) {
+        kaz::RealArray p{g(rng), g(rng), g(rng)}, tri(12);
+        for (std::size_t k = 0; k < 12; ++k) tri[k] = g(rng);
+        if (n % 4 == 1) {
+            // Points beyond an edge's ends and on its line: t clamped at both ends.
+            for (std::size_t k = 0; k < 3; ++k)
+                p[k] = tri[k] + (tri[3 + k] - tri[k]) * (n % 8 < 4 ? -0.5 : 1.5);
+        }
+        if (n % 4 == 2) tri[n % 12] = odd[rng() % std::size(odd)];
+        if (n % 4 == 3) p[n % 3] = odd[rng() % std::size(odd)];
+        if (n % 16 == 5) tri.resize(n % 12);  // a short triangle reads zeros
+        const TriangleNearestPoint want = kaz_literal::triangle_nearest_point(p, tri);
+        const TriangleNearestPoint got = kaz__collision_triangle_nearest_point(p, tri);
+        const kaz::RealArray w{want.point[0], want.point[1], want.point[2]},
+            o{got.point[0], got.point[1], got.point[2]};
+        ASSERT_TRUE(same_bits(o, w) && same_bits(got.offset, want.offset))
+            << "input " << n << ": " << describe(p);
+    }
+}
+
+}  // namespace
+}  // namespace kaz_test
