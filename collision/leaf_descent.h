@@ -1,11 +1,10 @@
 #pragma once
-// Internal: the descent of the region tree from the root to the leaf that holds a point, shared by the
-// lookups of both storage forms.
+// Internal: the descent of the region tree from the root to the leaf that holds a point, and the
+// reading of a leaf list in place, shared by the queries and lookups of both storage forms.
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "collision/collision_forms.h"
+#include "collision/collision_view.h"
 #include "collision/region_lookup.h"
 #include "runtime/numeric.h"
 
@@ -43,19 +42,39 @@ std::optional<std::int64_t> find_leaf(const Value& value, std::int64_t count, do
     return leaf;
 }
 
+template <class View>
+std::optional<std::int64_t> find_leaf(const View& view, double x, double y, double z) {
+    return find_leaf([&](std::int64_t i) { return view.value(i); }, view.value_count(), x, y, z);
+}
+
 // The leaf that the nearest-surface-point search reads: the leaf holding the point or, when that one
 // is empty, the leaf list whose index follows its count (one redirect only).
-template <class Form>
-std::vector<double> nearest_leaf(const Form& form, double x, double y, double z) {
-    const auto value = [&](std::int64_t i) { return form.value(i); };
-    std::optional<std::int64_t> leaf = find_leaf(value, form.value_count(), x, y, z);
-    if (!leaf) return {};
-    if (!rt::truthy(form.value(*leaf))) {
-        if (*leaf + 1 >= form.value_count()) return {};
-        leaf = to_index(form.value(*leaf + 1));
-        if (!leaf) return {};
+template <class View>
+std::optional<std::int64_t> nearest_leaf(const View& view, double x, double y, double z) {
+    std::optional<std::int64_t> leaf = find_leaf(view, x, y, z);
+    if (!leaf) return std::nullopt;
+    if (!rt::truthy(view.value(*leaf))) {
+        if (*leaf + 1 >= view.value_count()) return std::nullopt;
+        leaf = to_index(view.value(*leaf + 1));
     }
-    return form.leaf(*leaf);
+    return leaf;
+}
+
+// Calls visit(number) for each triangle number that the leaf list at `index` holds, in list order
+// (nothing for an index outside the tree). Returns the number of entries.
+template <class View, class Visit>
+std::int64_t for_each_in_leaf(const View& view, std::int64_t index, Visit&& visit) {
+    const std::int64_t count = view.value_count();
+    if (index < 0 || index >= count) return 0;
+    const double stored = view.value(index);
+    // A whole count that fits is the count itself; leaf_count takes every other.
+    std::int64_t n = stored >= 1 && stored <= static_cast<double>(count - index - 1)
+                         ? static_cast<std::int64_t>(stored)
+                         : -1;
+    if (n < 0 || static_cast<double>(n) != stored) n = leaf_count(stored, index, count);
+    view.read_leaf(index, n);
+    for (std::int64_t k = 0; k < n; ++k) visit(view.value(index + 1 + k));
+    return n;
 }
 
 }  // namespace kaz_collision

@@ -2,17 +2,25 @@
 
 #include <cmath>
 
-#include "collision/collision_forms.h"
+#include "collision/collision_view.h"
 #include "collision/leaf_descent.h"
 #include "collision/triangle_nearest_point.h"
 #include "runtime/numeric.h"
 
 namespace {
 
-template <class Form>
-void search(const Form& form, double x, double y, double z, NearestSurfacePoint& caller) {
-    const std::array<double, 3> o = form.origin();
-    const double edge = form.value(4);
+// A triangle's values with its vertices scaled, read where they are used.
+template <class Triangle>
+struct ScaledTriangle {
+    const Triangle& tri;
+    double scale;
+    double operator[](int k) const { return k < 9 ? tri[k] * scale : tri[k]; }
+};
+
+template <class View>
+void search(const View& view, double x, double y, double z, NearestSurfacePoint& caller) {
+    const std::array<double, 3> o = view.origin();
+    const double edge = view.value(4);
     // Without a cube there is no scale; the answer is the origin, as for a leaf without triangles.
     const double s = edge > 0 && std::isfinite(edge) ? 65535 / edge : 0;
     double best = 99999;
@@ -21,25 +29,29 @@ void search(const Form& form, double x, double y, double z, NearestSurfacePoint&
         const double p[3] = {rel[0] * s, rel[1] * s, rel[2] * s};
         // The tree is descended in its own units and the vertices are scaled as they are read, so the
         // whole search is in one space whatever the edge.
-        const std::vector<double> region = kaz_collision::nearest_leaf(form, rel[0], rel[1], rel[2]);
-        kaz::RealArray tri;
-        for (const double number : region) {
-            if (!form.triangle(number, tri)) continue;
-            for (std::size_t k = 0; k < 9; ++k) tri[k] = tri[k] * s;
-            const TriangleNearestPoint near = kaz__collision_triangle_nearest_point(kaz::Reals(p, 3), tri);
-            const double d =
-                rt::point_distance_3d(p[0], p[1], p[2], near.point[0], near.point[1], near.point[2]);
-            if (rt::less(d, best)) {
-                best = d;
-                caller.minX = near.point[0];
-                caller.minY = near.point[1];
-                caller.minZ = near.point[2];
-            }
+        if (const std::optional<std::int64_t> leaf =
+                kaz_collision::nearest_leaf(view, rel[0], rel[1], rel[2])) {
+            kaz_collision::for_each_in_leaf(view, *leaf, [&](double number) {
+                const std::int64_t t = view.triangle_number(number);
+                if (t < 0) return;
+                const typename View::Triangle tri = view.triangle(t);
+                double q[3];
+                kaz_collision::nearest_point_on_triangle(p, ScaledTriangle<typename View::Triangle>{tri, s},
+                                                         q);
+                const double d = rt::point_distance_3d(p[0], p[1], p[2], q[0], q[1], q[2]);
+                if (rt::less(d, best)) {
+                    best = d;
+                    caller.minX = q[0];
+                    caller.minY = q[1];
+                    caller.minZ = q[2];
+                }
+            });
         }
     }
     caller.returnX = s > 0 ? o[0] + caller.minX / s : o[0];
     caller.returnY = s > 0 ? o[1] + caller.minY / s : o[1];
     caller.returnZ = s > 0 ? o[2] + caller.minZ / s : o[2];
+    view.finish();
 }
 
 }  // namespace
@@ -47,9 +59,9 @@ void search(const Form& form, double x, double y, double z, NearestSurfacePoint&
 double kaz__model_find_nearest_point(int model, double x, double y, double z, NearestSurfacePoint& caller) {
     caller.minX = caller.minY = caller.minZ = 0;
     const ModelRecord* record = kaz_model_get(model);
-    if (const auto form = kaz_collision::list_form(record)) {
-        search(*form, x, y, z, caller);
-    } else if (const auto buffers = kaz_collision::buffer_form(record)) {
+    if (const auto view = kaz_collision::list_view(record)) {
+        search(*view, x, y, z, caller);
+    } else if (const auto buffers = kaz_collision::buffer_view(record)) {
         search(*buffers, x, y, z, caller);
     } else {
         caller.returnX = caller.returnY = caller.returnZ = 0;

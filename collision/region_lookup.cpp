@@ -3,27 +3,33 @@
 #include <cstdint>
 #include <optional>
 
-#include "collision/collision_forms.h"
+#include "collision/collision_view.h"
 #include "collision/leaf_descent.h"
-#include "runtime/numeric.h"
 
-using kaz_collision::find_leaf;
+namespace {
+
+template <class View>
+std::vector<double> leaf_numbers(const View& view, std::optional<std::int64_t> leaf) {
+    std::vector<double> out;
+    if (leaf) kaz_collision::for_each_in_leaf(view, *leaf, [&](double number) { out.push_back(number); });
+    view.finish();
+    return out;
+}
+
+}  // namespace
 
 std::vector<double> kaz__collision_get_region(std::span<const double> list, double x, double y, double z) {
-    const kaz_collision::ListForm form{{}, list};
-    const auto value = [&](std::int64_t i) { return form.value(i); };
-    const std::optional<std::int64_t> leaf = find_leaf(value, form.value_count(), x, y, z);
-    return leaf ? form.leaf(*leaf) : std::vector<double>{};
+    const kaz_collision::ListView view({}, list);
+    return leaf_numbers(view, kaz_collision::find_leaf(view, x, y, z));
 }
 
 std::vector<double> kaz__collision_get_region_buffer(rt::Buffer buffer, double x, double y, double z) {
-    const kaz_collision::BufferForm form{{}, buffer, 0, rt::buffer_get_size(buffer) / 4};
-    const auto value = [&](std::int64_t i) { return form.value(i); };
-    const std::optional<std::int64_t> leaf = find_leaf(value, form.value_count(), x, y, z);
-    return leaf ? form.leaf(*leaf) : std::vector<double>{};
+    const kaz_collision::BufferView view(rt::Buffer{}, buffer);
+    return leaf_numbers(view, kaz_collision::find_leaf(view, x, y, z));
 }
 
 std::vector<double> kaz__collision_get_nearest_region(std::span<const double> list, double x, double y,
                                                       double z) {
-    return kaz_collision::nearest_leaf(kaz_collision::ListForm{{}, list}, x, y, z);
+    const kaz_collision::ListView view({}, list);
+    return leaf_numbers(view, kaz_collision::nearest_leaf(view, x, y, z));
 }

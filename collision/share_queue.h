@@ -8,6 +8,9 @@
 // reproduced step by step: each step jumps straight to the next value that would replace the best,
 // found in a max tree over the stored order. A removal costs O(log n) per replacement of the best
 // instead of a pass over the whole queue.
+//
+// The queue allocates nothing while it is short: its first entries live inline, and longer queues
+// use the caller's Storage, whose vectors keep their room for the next queue.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -15,10 +18,25 @@
 #include <limits>
 #include <vector>
 
+#include "collision/scratch_list.h"
+
 namespace kaz_collision {
 
 class ShareQueue {
+    struct Entry {
+        int value;
+        double priority;
+    };
+
   public:
+    // Room for long queues; one queue uses a Storage at a time.
+    struct Storage {
+        std::vector<Entry> entries;
+        std::vector<double> tree;
+    };
+
+    explicit ShareQueue(Storage& storage) : entries_(storage.entries), tree_(storage.tree) {}
+
     void add(int value, double priority) {
         entries_.push_back({value, priority});
         built_ = false;
@@ -52,10 +70,6 @@ class ShareQueue {
     }
 
   private:
-    struct Entry {
-        int value;
-        double priority;
-    };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Queues this short (the usual few contacts) are scanned directly; the tree would cost more.
     static constexpr std::size_t kScanLimit = 32;
@@ -93,8 +107,8 @@ class ShareQueue {
         return left != kNone ? left : first_above(2 * node + 1, mid, hi, from, best);
     }
 
-    std::vector<Entry> entries_;  // in stored order
-    std::vector<double> tree_;    // tree_[1] is the root; leaf i at leaves_ + i
+    ScratchList<Entry, kScanLimit> entries_;  // in stored order
+    std::vector<double>& tree_;               // tree_[1] is the root; leaf i at leaves_ + i
     std::size_t leaves_ = 0;
     bool built_ = false;
 };

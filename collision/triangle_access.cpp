@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collision/collision_forms.h"
+#include "collision/collision_view.h"
 #include "model/globals.h"
 #include "model/model_record.h"
 

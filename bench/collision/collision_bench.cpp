@@ -1,144 +1,372 @@
-// Segment cast and sphere avoidance on a generated level of some thousands of triangles, through the
-// region tree (buffer and unpacked forms) against a loop over every triangle.
+// Workloads W2 and W3 (bench/support/level_workloads.h): segment casts and sphere queries on the
+// 131,072-triangle level, the toolkit in both storage forms (as loaded in buffers, and after
+// kaz_collision_optimize) against Bullet's BVH on the same queries in the same run. The level's
+// collision data come from the toolkit's own region-tree builder (depth 8, 8 triangles a leaf,
+// padding 8). Before measuring, every form's answers are checked against the workloads' figures.
+//
+// Google Benchmark runs each query alternately in batches with Bullet's on the same inputs and
+// prints the time ratio (ours_per_Bullet); --instructions runs the callgrind zones
+// (scripts/bench-instructions kaz_collision_bench).
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
+#include <chrono>
 #include <cmath>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/support/instruction_zones.h"
+#include "bench/support/level_workloads.h"
+#include "collision/avoid.h"
 #include "collision/avoid_slope.h"
 #include "collision/cast_ray.h"
+#include "collision/nearest_surface_point.h"
+#include "collision/region_lookup.h"
 #include "collision/region_tree_builder.h"
 #include "collision/triangle_access.h"
 #include "collision/triangle_nearest_point.h"
 #include "model/globals.h"
 #include "model/model_record.h"
 #include "runtime/buffer.h"
-#include "runtime/numeric.h"
 
 namespace {
 
-struct Level {
-    std::vector<std::array<double, 9>> triangles;
-    CollisionData data;
-    int model = -1;
-    std::vector<std::array<double, 12>> stored;  // for the loop over every triangle
-    std::vector<std::array<double, 6>> segments;
-    std::vector<std::array<double, 3>> spheres;
+using kaz::bench::LevelMesh;
+using kaz::bench::Segment;
 
-    Level() {
-        // A 60 x 60 bumpy ground: 7200 triangles over 600 units.
-        std::mt19937 rng(1);
-        std::uniform_real_distribution<double> bump(0, 4), coord(0, 600), dir(-1, 1);
-        const int n = 60;
-        const double step = 10;
-        std::vector<double> h((n + 1) * (n + 1));
-        for (double& v : h) v = bump(rng);
-        const auto at = [&](int i, int j) { return h[static_cast<std::size_t>(j * (n + 1) + i)]; };
-        for (int j = 0; j < n; ++j) {
-            for (int i = 0; i < n; ++i) {
-                const double x0 = i * step, y0 = j * step, x1 = x0 + step, y1 = y0 + step;
-                triangles.push_back({x0, y0, at(i, j), x1, y0, at(i + 1, j), x1, y1, at(i + 1, j + 1)});
-                triangles.push_back({x0, y0, at(i, j), x1, y1, at(i + 1, j + 1), x0, y1, at(i, j + 1)});
-            }
-        }
+// The toolkit's level: one model in each storage form.
+struct Toolkit {
+    CollisionData data;
+    int buffered = -1, unpacked = -1;
+
+    explicit Toolkit(const LevelMesh& mesh) {
         RegionTreeParams params;
-        params.maxDepth = 6;
+        params.maxDepth = 8;
         params.maxTrianglesPerLeaf = 8;
-        params.padding = 16;
-        data = kaz_build_collision_data(triangles, params);
+        params.padding = 8;
+        data = kaz_build_collision_data(mesh.triangles(), params);
+        if (!data.error.empty()) {
+            std::fprintf(stderr, "the level's collision data were not built: %s\n", data.error.c_str());
+            std::exit(1);
+        }
         KAZ_colTriBytes = 48;
-        model = kaz__model_register();
-        ModelRecord& r = *kaz_model_get(model);
+        buffered = make_model();
+        unpacked = make_model();
+        kaz_collision_optimize(unpacked);
+    }
+    int make_model() const {
+        const int id = kaz__model_register();
+        ModelRecord& r = *kaz_model_get(id);
+        r.loaded = true;
         r.colTriBuffer = rt::buffer_create_from_bytes(data.triangles, rt::buffer_fixed);
         r.colRegionBuffer = rt::buffer_create_from_bytes(data.regions, rt::buffer_fixed);
-        for (int i = 0; i < static_cast<int>(triangles.size()); ++i) {
-            const kaz::RealArray t = kaz__collision_get_triangle_buffer(r.colTriBuffer, i);
-            std::array<double, 12> a{};
-            for (std::size_t k = 0; k < 12; ++k) a[k] = t[k];
-            stored.push_back(a);
-        }
-        // Player-sized moves: a step of a few units, falling onto the ground.
-        for (int i = 0; i < 256; ++i) {
-            const double x = coord(rng), y = coord(rng), z = 6 + bump(rng);
-            segments.push_back({x, y, z, x + dir(rng) * 5, y + dir(rng) * 5, z - 8});
-            spheres.push_back({x, y, 2 + bump(rng)});
-        }
-    }
-    ModelRecord& record() const { return *kaz_model_get(model); }
-    void set_unpacked(bool on) const {
-        if (on && !record().colTriGrid) kaz_collision_optimize(model);
-        if (!on) {
-            record().colTriGrid.reset();
-            record().colRegionList.reset();
-        }
+        return id;
     }
 };
 
-const Level& level() {
-    static const Level l;
-    return l;
-}
+// Bullet's level: the same float vertices and triangles in a btBvhTriangleMeshShape in a
+// btCollisionWorld, and a sphere object for the contact tests.
+struct Bullet {
+    std::vector<int> indices;
+    std::vector<btScalar> vertices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    btCollisionObject level;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    btSphereShape sphereShape{static_cast<btScalar>(kaz::bench::kW3Radius)};
+    btCollisionObject sphere;
 
-void BM_CastRay(benchmark::State& state) {
-    const Level& l = level();
-    l.set_unpacked(state.range(0) != 0);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& s = l.segments[i++ % l.segments.size()];
-        benchmark::DoNotOptimize(kaz_collision_cast_ray(l.model, s[0], s[1], s[2], s[3], s[4], s[5]));
+    explicit Bullet(const LevelMesh& m) {
+        for (const auto& t : m.indices) indices.insert(indices.end(), t.begin(), t.end());
+        for (const auto& v : m.vertices) vertices.insert(vertices.end(), v.begin(), v.end());
+        mesh = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(m.indices.size()), indices.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(m.vertices.size()), vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+        shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+        level.setCollisionShape(shape.get());
+        world.addCollisionObject(&level);
+        sphere.setCollisionShape(&sphereShape);
+        world.updateAabbs();
     }
-}
-BENCHMARK(BM_CastRay)->Arg(0)->Arg(1)->ArgName("unpacked");
 
-// The cast's own tests over every triangle.
-void BM_CastRayBruteForce(benchmark::State& state) {
-    const Level& l = level();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& seg = l.segments[i++ % l.segments.size()];
-        double s[3] = {seg[0], seg[1], seg[2]}, e[3] = {seg[3], seg[4], seg[5]};
-        for (const auto& t : l.stored) {
-            const double den = rt::dot_product_3d(t[9], t[10], t[11], e[0] - s[0], e[1] - s[1], e[2] - s[2]);
-            if (rt::equal(den, 0)) continue;
-            const double tt =
-                rt::dot_product_3d(t[9], t[10], t[11], t[0] - s[0], t[1] - s[1], t[2] - s[2]) / den;
-            if (!rt::greater(tt, 0) || !rt::less(tt, 1)) continue;
-            for (int k = 0; k < 3; ++k) e[k] = rt::lerp(s[k], e[k], tt);
+    // The closest hit's fraction along the segment, or -1.
+    double cast(const Segment& s) const {
+        const btVector3 from(static_cast<btScalar>(s.from[0]), static_cast<btScalar>(s.from[1]),
+                             static_cast<btScalar>(s.from[2]));
+        const btVector3 to(static_cast<btScalar>(s.to[0]), static_cast<btScalar>(s.to[1]),
+                           static_cast<btScalar>(s.to[2]));
+        btCollisionWorld::ClosestRayResultCallback hit(from, to);
+        world.rayTest(from, to, hit);
+        return hit.hasHit() ? hit.m_closestHitFraction : -1;
+    }
+
+    struct Count : btCollisionWorld::ContactResultCallback {
+        int contacts = 0;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (point.getDistance() < 0) ++contacts;
+            return 0;
         }
-        benchmark::DoNotOptimize(e);
+    };
+    // The (sphere, triangle) contacts at a centre.
+    int contacts(const std::array<double, 3>& c) {
+        btTransform at;
+        at.setIdentity();
+        at.setOrigin(
+            btVector3(static_cast<btScalar>(c[0]), static_cast<btScalar>(c[1]), static_cast<btScalar>(c[2])));
+        sphere.setWorldTransform(at);
+        Count count;
+        world.contactTest(&sphere, count);
+        return count.contacts;
     }
-}
-BENCHMARK(BM_CastRayBruteForce);
+};
 
-void BM_AvoidSlope(benchmark::State& state) {
-    const Level& l = level();
-    l.set_unpacked(state.range(0) != 0);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& c = l.spheres[i++ % l.spheres.size()];
-        benchmark::DoNotOptimize(
-            kaz_collision_avoid_slope(l.model, c[0], c[1], c[2], 8, 0, 0, 1, 0.75, 0.85));
-    }
-}
-BENCHMARK(BM_AvoidSlope)->Arg(0)->Arg(1)->ArgName("unpacked");
+struct Workloads {
+    LevelMesh mesh;
+    std::vector<Segment> shortCasts = kaz::bench::w2_short_casts(mesh);
+    std::vector<Segment> longCasts = kaz::bench::w2_long_casts();
+    std::vector<std::array<double, 3>> spheres = kaz::bench::w3_spheres(mesh);
+    Toolkit toolkit{mesh};
+    Bullet bullet{mesh};
+};
 
-// The contact test over every triangle.
-void BM_AvoidBruteForce(benchmark::State& state) {
-    const Level& l = level();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& c = l.spheres[i++ % l.spheres.size()];
-        int touched = 0;
-        for (const auto& t : l.stored) {
-            const TriangleNearestPoint p = kaz__collision_triangle_nearest_point(c, t);
-            touched += p.offset[3] <= 8 ? 1 : 0;
+Workloads& workloads();
+
+kaz::RealArray our_cast(int model, const Segment& s) {
+    return kaz_collision_cast_ray(model, s.from[0], s.from[1], s.from[2], s.to[0], s.to[1], s.to[2]);
+}
+kaz::RealArray our_avoid(int model, const std::array<double, 3>& c) {
+    return kaz_collision_avoid(model, c[0], c[1], c[2], kaz::bench::kW3Radius, 0, 0, 1);
+}
+kaz::RealArray our_avoid_slope(int model, const std::array<double, 3>& c) {
+    return kaz_collision_avoid_slope(model, c[0], c[1], c[2], kaz::bench::kW3Radius, 0, 0, 1, 0.75, 0.85);
+}
+double our_nearest_point(int model, const std::array<double, 3>& c) {
+    NearestSurfacePoint out;
+    kaz__model_find_nearest_point(model, c[0], c[1], c[2], out);
+    return out.returnZ;
+}
+
+// The hit count and the sum of the hit fractions (the returned point's parameter along the segment).
+struct CastAnswer {
+    int hits = 0;
+    double fractions = 0;
+};
+CastAnswer our_answer(int model, const std::vector<Segment>& casts) {
+    // A miss returns the end as the cast computes it, relative to the region origin and back.
+    const rt::Buffer regions = kaz_model_get(model)->colRegionBuffer;
+    double origin[3];
+    for (int k = 0; k < 3; ++k) origin[k] = rt::buffer_peek(regions, 4 + 4 * k, rt::buffer_f32);
+    CastAnswer a;
+    for (const Segment& s : casts) {
+        const kaz::RealArray r = our_cast(model, s);
+        bool missed = true;
+        for (int k = 0; k < 3; ++k) missed = missed && r[k] == (s.to[k] - origin[k]) + origin[k];
+        if (missed) continue;
+        double along = 0, length = 0;
+        for (int k = 0; k < 3; ++k) {
+            along += (r[k] - s.from[k]) * (s.to[k] - s.from[k]);
+            length += (s.to[k] - s.from[k]) * (s.to[k] - s.from[k]);
         }
-        benchmark::DoNotOptimize(touched);
+        ++a.hits;
+        a.fractions += along / length;
     }
+    return a;
 }
-BENCHMARK(BM_AvoidBruteForce);
+CastAnswer bullet_answer(const Bullet& bullet, const std::vector<Segment>& casts) {
+    CastAnswer a;
+    for (const Segment& s : casts) {
+        const double f = bullet.cast(s);
+        if (f < 0) continue;
+        ++a.hits;
+        a.fractions += f;
+    }
+    return a;
+}
+
+// The (sphere, triangle) pairs closer than the radius by the toolkit's own nearest point and its
+// single-precision length. The padding holds every triangle within the radius of a centre in the
+// centre's leaf.
+long our_contacts(const Workloads& w) {
+    const ModelRecord& r = *kaz_model_get(w.toolkit.unpacked);
+    const std::vector<double>& list = *r.colRegionList;
+    long n = 0;
+    for (const auto& c : w.spheres) {
+        const double p[3] = {c[0] - list[1], c[1] - list[2], c[2] - list[3]};
+        for (const double t : kaz__collision_get_region(list, p[0], p[1], p[2])) {
+            const TriangleNearestPoint near =
+                kaz__collision_triangle_nearest_point(p, kaz__collision_get_triangle(*r.colTriGrid, t));
+            if (near.offset[3] < kaz::bench::kW3Radius) ++n;
+        }
+    }
+    return n;
+}
+
+void check(bool ok, const std::string& what) {
+    std::fprintf(stderr, "%s %s\n", ok ? "  ok      " : "  MISMATCH", what.c_str());
+    if (!ok) std::exit(1);
+}
+
+std::string figures(const CastAnswer& a) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d hits, fractions %.4f", a.hits, a.fractions);
+    return text;
+}
+
+// The workloads' answers, from each storage form (and Bullet's, for comparison).
+void check_answers(Workloads& w) {
+    std::fprintf(stderr,
+                 "Workload answers (W2: 4433 hits, 3424.7536; 1000 hits, 466.9563; W3: 119075 contacts):\n");
+    const struct {
+        const char* name;
+        const std::vector<Segment>& casts;
+        CastAnswer expected;
+    } casts[] = {{"W2 short casts", w.shortCasts, {4433, 3424.7536}},
+                 {"W2 long casts", w.longCasts, {1000, 466.9563}}};
+    for (const auto& c : casts) {
+        for (const int model : {w.toolkit.buffered, w.toolkit.unpacked}) {
+            const CastAnswer a = our_answer(model, c.casts);
+            check(a.hits == c.expected.hits && std::fabs(a.fractions - c.expected.fractions) < 5e-5,
+                  std::string(c.name) +
+                      (model == w.toolkit.buffered ? ", buffer form: " : ", unpacked form: ") + figures(a));
+        }
+        std::fprintf(stderr, "  Bullet     %s: %s\n", c.name, figures(bullet_answer(w.bullet, c.casts)).c_str());
+    }
+    const long ours = our_contacts(w);
+    check(ours == 119075, "W3 contacts by the toolkit's nearest point: " + std::to_string(ours));
+    long theirs = 0;
+    for (const auto& c : w.spheres) theirs += w.bullet.contacts(c);
+    std::fprintf(stderr, "  Bullet     W3 contacts: %ld\n", theirs);
+}
+
+Workloads& workloads() {
+    static Workloads* w = [] {
+        auto* made = new Workloads;
+        check_answers(*made);
+        return made;
+    }();
+    return *w;
+}
+
+// Runs batches of our query and Bullet's on the same inputs alternately; the reported time is ours,
+// and ours_per_Bullet the ratio of the two totals.
+template <class Ours, class Peer>
+void paired(benchmark::State& state, std::size_t count, Ours ours, Peer peer) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kBatch = 32;
+    double ourTime = 0, peerTime = 0;
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        for (std::size_t k = 0; k < kBatch; ++k) ours((at + k) % count);
+        const Clock::time_point t1 = Clock::now();
+        for (std::size_t k = 0; k < kBatch; ++k) peer((at + k) % count);
+        const Clock::time_point t2 = Clock::now();
+        ourTime += std::chrono::duration<double>(t1 - t0).count();
+        peerTime += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
+        at = (at + kBatch) % count;
+    }
+    state.counters["ours_per_Bullet"] = ourTime / peerTime;
+}
+
+int form_model(const benchmark::State& state) {
+    return state.range(0) ? workloads().toolkit.unpacked : workloads().toolkit.buffered;
+}
+
+void BM_W2ShortCasts(benchmark::State& state) {
+    Workloads& w = workloads();
+    const int model = form_model(state);
+    paired(
+        state, w.shortCasts.size(),
+        [&](std::size_t i) { benchmark::DoNotOptimize(our_cast(model, w.shortCasts[i])); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(w.bullet.cast(w.shortCasts[i])); });
+}
+BENCHMARK(BM_W2ShortCasts)->Arg(0)->Arg(1)->ArgName("unpacked")->UseManualTime();
+
+void BM_W2LongCasts(benchmark::State& state) {
+    Workloads& w = workloads();
+    const int model = form_model(state);
+    paired(
+        state, w.longCasts.size(),
+        [&](std::size_t i) { benchmark::DoNotOptimize(our_cast(model, w.longCasts[i])); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(w.bullet.cast(w.longCasts[i])); });
+}
+BENCHMARK(BM_W2LongCasts)->Arg(0)->Arg(1)->ArgName("unpacked")->UseManualTime();
+
+void BM_W3Avoid(benchmark::State& state) {
+    Workloads& w = workloads();
+    const int model = form_model(state);
+    paired(
+        state, w.spheres.size(),
+        [&](std::size_t i) { benchmark::DoNotOptimize(our_avoid(model, w.spheres[i])); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(w.bullet.contacts(w.spheres[i])); });
+}
+BENCHMARK(BM_W3Avoid)->Arg(0)->Arg(1)->ArgName("unpacked")->UseManualTime();
+
+// Beside them, on the W3 spheres: the slope-aware avoidance (the demo's query) and the
+// nearest-surface-point search, with the same contact test of Bullet's for scale.
+void BM_W3AvoidSlope(benchmark::State& state) {
+    Workloads& w = workloads();
+    const int model = form_model(state);
+    paired(
+        state, w.spheres.size(),
+        [&](std::size_t i) { benchmark::DoNotOptimize(our_avoid_slope(model, w.spheres[i])); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(w.bullet.contacts(w.spheres[i])); });
+}
+BENCHMARK(BM_W3AvoidSlope)->Arg(0)->Arg(1)->ArgName("unpacked")->UseManualTime();
+
+void BM_W3NearestPoint(benchmark::State& state) {
+    Workloads& w = workloads();
+    const int model = form_model(state);
+    paired(
+        state, w.spheres.size(),
+        [&](std::size_t i) { benchmark::DoNotOptimize(our_nearest_point(model, w.spheres[i])); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(w.bullet.contacts(w.spheres[i])); });
+}
+BENCHMARK(BM_W3NearestPoint)->Arg(0)->Arg(1)->ArgName("unpacked")->UseManualTime();
+
+// One zone per workload, form and library: every query of the workload once.
+void zones() {
+    Workloads& w = workloads();
+    using kaz::bench::count_instructions;
+    const struct {
+        const char* name;
+        int model;
+    } forms[] = {{"buffer", w.toolkit.buffered}, {"unpacked", w.toolkit.unpacked}};
+    const auto size = [](const auto& v) { return static_cast<long>(v.size()); };
+    const auto at = [](const auto& v, long i) -> const auto& {
+        return v[static_cast<std::size_t>(i)];
+    };
+    for (const auto& f : forms) {
+        const std::string form = std::string(" (") + f.name + ")";
+        count_instructions("W2 short casts, ours" + form, size(w.shortCasts),
+                           [&](long i) { benchmark::DoNotOptimize(our_cast(f.model, at(w.shortCasts, i))); });
+        count_instructions("W2 long casts, ours" + form, size(w.longCasts),
+                           [&](long i) { benchmark::DoNotOptimize(our_cast(f.model, at(w.longCasts, i))); });
+        count_instructions("W3 avoid, ours" + form, size(w.spheres),
+                           [&](long i) { benchmark::DoNotOptimize(our_avoid(f.model, at(w.spheres, i))); });
+        count_instructions("W3 avoid_slope, ours" + form, size(w.spheres), [&](long i) {
+            benchmark::DoNotOptimize(our_avoid_slope(f.model, at(w.spheres, i)));
+        });
+        count_instructions("W3 nearest point, ours" + form, size(w.spheres), [&](long i) {
+            benchmark::DoNotOptimize(our_nearest_point(f.model, at(w.spheres, i)));
+        });
+    }
+    count_instructions("W2 short casts, Bullet", size(w.shortCasts),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.shortCasts, i))); });
+    count_instructions("W2 long casts, Bullet", size(w.longCasts),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.longCasts, i))); });
+    count_instructions("W3 contacts, Bullet", size(w.spheres),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.contacts(at(w.spheres, i))); });
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KAZ_BENCHMARK_MAIN(zones)

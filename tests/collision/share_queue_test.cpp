@@ -37,7 +37,8 @@ class ScanQueue {
 
 std::vector<int> drain(const std::vector<double>& priorities, bool scan) {
     ScanQueue reference;
-    kaz_collision::ShareQueue queue;
+    kaz_collision::ShareQueue::Storage storage;
+    kaz_collision::ShareQueue queue(storage);
     for (std::size_t i = 0; i < priorities.size(); ++i) {
         const int value = static_cast<int>(i);
         scan ? reference.add(value, priorities[i]) : queue.add(value, priorities[i]);
