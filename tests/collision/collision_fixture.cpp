@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "collision/segment_triangle.h"
 #include "collision/triangle_access.h"
 #include "model/globals.h"
 #include "runtime/buffer.h"
@@ -153,27 +154,15 @@ BruteForce::BruteForce(const CollisionData& data) {
 kaz::RealArray BruteForce::cast(double x1, double y1, double z1, double x2, double y2, double z2) const {
     const double s[3] = {x1 - origin[0], y1 - origin[1], z1 - origin[2]};
     double e[3] = {x2 - origin[0], y2 - origin[1], z2 - origin[2]};
+    double d[3] = {e[0] - s[0], e[1] - s[1], e[2] - s[2]};
     double normal[3] = {0, 0, 1};
     for (const Triangle12& t : triangles) {
-        const double* n = &t[9];
-        const double den = rt::dot_product_3d(n[0], n[1], n[2], e[0] - s[0], e[1] - s[1], e[2] - s[2]);
-        if (rt::equal(den, 0)) continue;
-        const double tt = rt::dot_product_3d(n[0], n[1], n[2], t[0] - s[0], t[1] - s[1], t[2] - s[2]) / den;
-        if (!rt::greater(tt, 0) || !rt::less(tt, 1)) continue;
-        const double p[3] = {rt::lerp(s[0], e[0], tt), rt::lerp(s[1], e[1], tt), rt::lerp(s[2], e[2], tt)};
-        bool inside = true;
-        for (int j = 0; j < 9 && inside; j += 3) {
-            const int k = (j + 3) % 9;
-            const double A[3] = {p[0] - t[j], p[1] - t[j + 1], p[2] - t[j + 2]};
-            const double B[3] = {t[k] - t[j], t[k + 1] - t[j + 1], t[k + 2] - t[j + 2]};
-            inside = !rt::less(rt::dot_product_3d(n[0], n[1], n[2], B[1] * A[2] - B[2] * A[1],
-                                                  B[2] * A[0] - B[0] * A[2], B[0] * A[1] - B[1] * A[0]),
-                               0);
-        }
-        if (!inside) continue;
+        double p[3];
+        if (!kaz_collision::segment_meets_triangle(s, d, t, p)) continue;
         for (int k = 0; k < 3; ++k) {
             e[k] = p[k];
-            normal[k] = n[k];
+            d[k] = e[k] - s[k];
+            normal[k] = t[9 + k];
         }
     }
     return {e[0] + origin[0], e[1] + origin[1], e[2] + origin[2], normal[0], normal[1], normal[2]};

@@ -62,7 +62,7 @@ struct BruteForce {
     std::vector<Triangle12> triangles;
     std::array<double, 3> origin;
     explicit BruteForce(const CollisionData& data);
-    // The nearest hit by the cast's own tests (inside or on the edges, 0 < t < 1, either face), or
+    // The nearest hit by the cast's own segment-triangle test over every triangle in table order, or
     // the end.
     kaz::RealArray cast(double x1, double y1, double z1, double x2, double y2, double z2) const;
 };

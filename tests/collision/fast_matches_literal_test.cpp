@@ -278,6 +278,22 @@ TEST(FastMatchesLiteralTest, AnotherTriangleStrideReadsAndReportsAsTheRuntimeDoe
     KAZ_colTriBytes = saved;
 }
 
+// A model whose two handles name one buffer (the region tree, read as triangles too): the later of
+// the two kinds of read decides where the position is left.
+TEST(FastMatchesLiteralTest, OneBufferForBothHandlesIsLeftWhereTheLaterReadLeavesIt) {
+    const CollisionData data = seeded_level_data(9, 8, 80, 3, 4, 8);
+    const CollisionModel model(data);
+    ModelRecord& r = model.record();
+    const rt::Buffer triangles = r.colTriBuffer;
+    r.colTriBuffer = r.colRegionBuffer;
+    std::mt19937 rng(4);
+    for (const Query& q : queries(8, 80, 10, 80)) {
+        compare(model, q, rng);
+        if (HasFatalFailure()) break;
+    }
+    r.colTriBuffer = triangles;
+}
+
 TEST(FastMatchesLiteralTest, NearestPointOfATriangleOnSeededAndOddInputs) {
     std::mt19937 rng(23);
     std::normal_distribution<double> g(0, 10);
