@@ -121,15 +121,17 @@ class SegmentCast {
 
     // The axes on which the start lies within the cell's extent (bit k for axis k), tolerantly.
     int start_inside() const {
+        if (entryHint_ >= 0) {
+            // Known from the parent but at the upper end of the hint's axes.
+            int inside = 7;
+            for (int k = 0; k < 3; ++k) {
+                if ((entryHint_ >> k) & 1 && rt::greater(s_[k], F_[k] + V_)) inside &= ~(1 << k);
+            }
+            return inside;
+        }
         int inside = 0;
         for (int k = 0; k < 3; ++k) {
-            // Known from the parent: all but the upper end of the axes in the hint.
-            const bool upperOnly = entryHint_ >= 0;
-            if (upperOnly && !((entryHint_ >> k) & 1)) {
-                inside |= 1 << k;
-            } else if ((upperOnly || !rt::less(s_[k], F_[k])) && !rt::greater(s_[k], F_[k] + V_)) {
-                inside |= 1 << k;
-            }
+            if (!rt::less(s_[k], F_[k]) && !rt::greater(s_[k], F_[k] + V_)) inside |= 1 << k;
         }
         return inside;
     }
@@ -154,12 +156,14 @@ class SegmentCast {
     }
 
     // The in-plane coordinates of the segment's point at t on a plane normal to axis j, relative to
-    // the cell's corner, and whether both lie within the cell's edge.
+    // the cell's corner, and whether both lie within the cell's edge (the second is worked out only
+    // when the first does).
     bool crosses_face(int j, double t, double c[3]) const {
         const int a = kNextAxis[j], b = kLastAxis[j];
         c[a] = rt::lerp(s_[a], e_[a], t) - F_[a];
+        if (rt::less(c[a], 0) || rt::greater(c[a], V_)) return false;
         c[b] = rt::lerp(s_[b], e_[b], t) - F_[b];
-        return !rt::less(c[a], 0) && !rt::greater(c[a], V_) && !rt::less(c[b], 0) && !rt::greater(c[b], V_);
+        return !rt::less(c[b], 0) && !rt::greater(c[b], V_);
     }
 
     // Keeps the node to resume at `axis` + 1 and moves to the child of `octant`. A child deeper than

@@ -100,6 +100,14 @@ struct Builder {
         }
     }
 
+    // The whole tree below the root cell of edge `edge`, then the empty leaves' redirects; false
+    // when it needs more values than a float counts exactly.
+    bool build_tree(double edge, const std::vector<int>& placed) {
+        build(Cell{{0, 0, 0}, edge}, 0, placed, 0);
+        if (!overflow) write_empty_leaves();
+        return !overflow;
+    }
+
     void write_empty_leaves() {
         const bool search =
             static_cast<double>(empty.size()) * static_cast<double>(filled.size()) <= kMaxRedirectPairs;
@@ -144,19 +152,18 @@ std::string check(const RegionTreeParams& p, std::size_t count) {
     return {};
 }
 
-}  // namespace
+bool finite(const std::array<double, 9>& t) {
+    return std::all_of(t.begin(), t.end(), [](double v) { return std::isfinite(v); });
+}
 
-CollisionData kaz_build_collision_data(std::span<const std::array<double, 9>> triangles,
-                                       const RegionTreeParams& params) {
-    CollisionData out;
-    out.error = check(params, triangles.size());
-    if (!out.error.empty()) return out;
+struct RootCube {
+    std::array<double, 3> origin{};
+    double edge = 1;
+};
 
-    const auto finite = [](const std::array<double, 9>& t) {
-        return std::all_of(t.begin(), t.end(), [](double v) { return std::isfinite(v); });
-    };
-
-    // The root cube, in single precision as the file stores it, covering every finite triangle.
+// The root cube, in single precision as the file stores it: as the parameters give it, or covering
+// every finite triangle grown by the padding, its largest side (at least 1) as the edge.
+RootCube root_cube(std::span<const std::array<double, 9>> triangles, const RegionTreeParams& params) {
     std::array<double, 3> lo{0, 0, 0}, hi{0, 0, 0};
     bool any = false;
     for (const auto& t : triangles) {
@@ -170,65 +177,76 @@ CollisionData kaz_build_collision_data(std::span<const std::array<double, 9>> tr
             any = true;
         }
     }
-    std::array<double, 3> origin{};
+    RootCube cube;
     for (int k = 0; k < 3; ++k) {
-        origin[k] = params.origin ? static_cast<double>(static_cast<float>((*params.origin)[k]))
-                                  : static_cast<double>(float_down(lo[k] - params.padding));
+        cube.origin[k] = params.origin ? static_cast<double>(static_cast<float>((*params.origin)[k]))
+                                       : static_cast<double>(float_down(lo[k] - params.padding));
     }
-    double edge = 1;
     if (params.edge) {
-        edge = static_cast<double>(float_up(*params.edge));
+        cube.edge = static_cast<double>(float_up(*params.edge));
     } else {
-        for (int k = 0; k < 3; ++k) edge = std::max(edge, hi[k] + params.padding - origin[k]);
-        edge = static_cast<double>(float_up(edge));
+        for (int k = 0; k < 3; ++k) cube.edge = std::max(cube.edge, hi[k] + params.padding - cube.origin[k]);
+        cube.edge = static_cast<double>(float_up(cube.edge));
     }
+    return cube;
+}
 
-    // Stored triangles: vertices relative to the origin, rounded to float, and the normal of those.
-    std::vector<std::array<double, 12>> tris(triangles.size());
+// A triangle as stored: its vertices relative to the origin, rounded to float, and the unit normal
+// of those, rounded. False for a triangle without a normal (zero area, or a coordinate that is not
+// finite), which keeps a zero normal (and zero vertices when one is not finite).
+bool store_triangle(const std::array<double, 9>& t, const std::array<double, 3>& origin,
+                    std::array<double, 12>& stored) {
+    stored.fill(0);
+    if (!finite(t)) return false;
+    for (std::size_t k = 0; k < 9; ++k)
+        stored[k] = static_cast<double>(static_cast<float>(t[k] - origin[k % 3]));
+    const std::array<double, 12>& r = stored;
+    const double e1[3] = {r[3] - r[0], r[4] - r[1], r[5] - r[2]};
+    const double e2[3] = {r[6] - r[0], r[7] - r[1], r[8] - r[2]};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0) || !std::isfinite(len)) return false;
+    for (std::size_t k = 0; k < 3; ++k) stored[9 + k] = static_cast<double>(static_cast<float>(n[k] / len));
+    return true;
+}
+
+// The region tree's header: root value 0 (set by the build), origin, edge, reserved values, the
+// triangle count.
+std::vector<double> header(const RootCube& cube, std::size_t triangles) {
+    return {
+        0, cube.origin[0], cube.origin[1], cube.origin[2], cube.edge, 0, 0, static_cast<double>(triangles)};
+}
+
+}  // namespace
+
+CollisionData kaz_build_collision_data(std::span<const std::array<double, 9>> triangles,
+                                       const RegionTreeParams& params) {
+    CollisionData out;
+    out.error = check(params, triangles.size());
+    if (!out.error.empty()) return out;
+
+    const RootCube cube = root_cube(triangles, params);
+    std::vector<std::array<double, 12>> stored(triangles.size());
     std::vector<int> placed;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        std::array<double, 12>& r = tris[i];
-        const bool ok = finite(triangles[i]);
-        for (std::size_t k = 0; k < 9 && ok; ++k) {
-            r[k] = static_cast<double>(static_cast<float>(triangles[i][k] - origin[k % 3]));
-        }
-        const double e1[3] = {r[3] - r[0], r[4] - r[1], r[5] - r[2]};
-        const double e2[3] = {r[6] - r[0], r[7] - r[1], r[8] - r[2]};
-        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                             e1[0] * e2[1] - e1[1] * e2[0]};
-        const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (!ok || !(len > 0) || !std::isfinite(len)) {
-            r.fill(0);
-            if (ok) {
-                for (std::size_t k = 0; k < 9; ++k) {
-                    r[k] = static_cast<double>(static_cast<float>(triangles[i][k] - origin[k % 3]));
-                }
-            }
+        if (store_triangle(triangles[i], cube.origin, stored[i])) {
+            placed.push_back(static_cast<int>(i));
+        } else {
             out.degenerate.push_back(static_cast<int>(i));
-            continue;
         }
-        for (int k = 0; k < 3; ++k)
-            r[static_cast<std::size_t>(9 + k)] = static_cast<double>(static_cast<float>(n[k] / len));
-        placed.push_back(static_cast<int>(i));
     }
 
-    Builder b{params, tris, std::vector<double>(8, 0), {}, {}, false};
-    b.values[1] = origin[0];
-    b.values[2] = origin[1];
-    b.values[3] = origin[2];
-    b.values[4] = edge;
-    b.values[7] = static_cast<double>(triangles.size());
-    b.build(Cell{{0, 0, 0}, edge}, 0, placed, 0);
-    if (!b.overflow) b.write_empty_leaves();
-    if (b.overflow) {
+    Builder b{params, stored, header(cube, triangles.size()), {}, {}, false};
+    if (!b.build_tree(cube.edge, placed)) {
         out = CollisionData{};
         out.error =
             "the region tree needs more than 2^24 values; lower maxDepth or raise maxTrianglesPerLeaf";
         return out;
     }
 
-    out.triangles.reserve(tris.size() * 48);
-    for (const auto& r : tris) {
+    out.triangles.reserve(stored.size() * 48);
+    for (const auto& r : stored) {
         for (const double v : r) put_f32(out.triangles, v);
     }
     out.regions.reserve(b.values.size() * 4);

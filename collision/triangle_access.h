@@ -10,8 +10,8 @@
 // names the leaf list at index -v.
 //
 // Two storage forms: the byte buffers as loaded (colTriBuffer, colRegionBuffer) and the unpacked form
-// (colTriGrid, colRegionList) that kaz_collision_optimize makes. The public queries use the unpacked
-// form once it exists, and their buffer twins otherwise.
+// (colTriGrid, colRegionList) that kaz_collision_optimize (collision/collision_optimize.h) makes. The
+// public queries use the unpacked form once it exists, and their buffer twins otherwise.
 #include <array>
 #include <span>
 
@@ -33,12 +33,3 @@ kaz::RealArray kaz__collision_get_triangle_buffer(rt::Buffer buffer, double numb
 kaz::RealArray kaz__collision_get_triangle_fast_buffer(rt::Buffer buffer, double number);
 // The same as kaz__collision_get_triangle_fast_buffer (kept under its historical spelling).
 kaz::RealArray kaz__colision_get_triangle_fast(rt::Buffer buffer, double number);
-
-// Unpacks the model's two collision buffers into colTriGrid (width = region value 7, read from the
-// buffer whatever its read position) and colRegionList (one entry per 4 bytes of the region buffer).
-// The buffers and their bytes are left unchanged. A model without collision data, or an id that names
-// no model, is left unchanged. A second call replaces the earlier grid and list. The grid is never
-// wider than the triangle buffer holds records: a region value 7 that is larger, negative or not a
-// number is limited to what the buffer holds (columns past the buffer would only read zeros).
-// Returns 0.
-int kaz_collision_optimize(int model);

@@ -23,6 +23,7 @@
 #include "collision/avoid.h"
 #include "collision/avoid_slope.h"
 #include "collision/cast_ray.h"
+#include "collision/collision_optimize.h"
 #include "collision/nearest_surface_point.h"
 #include "collision/region_lookup.h"
 #include "collision/region_tree_builder.h"

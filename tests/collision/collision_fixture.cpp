@@ -2,15 +2,22 @@
 
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <sstream>
 
+#include "collision/collision_optimize.h"
 #include "collision/segment_triangle.h"
-#include "collision/triangle_access.h"
 #include "model/globals.h"
 #include "runtime/buffer.h"
 #include "runtime/numeric.h"
 
 namespace kaz_test {
+
+std::vector<double> counting(int values) {
+    std::vector<double> v(static_cast<std::size_t>(values));
+    std::iota(v.begin(), v.end(), 0.0);
+    return v;
+}
 
 std::vector<std::uint8_t> float_bytes(std::span<const double> values) {
     std::vector<std::uint8_t> out;

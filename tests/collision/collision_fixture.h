@@ -19,6 +19,9 @@ namespace kaz_test {
 using Triangle9 = std::array<double, 9>;
 using Triangle12 = std::array<double, 12>;
 
+// The values 0, 1, 2, ... (`values` of them): as triangle records, value k of triangle i is 12i + k.
+std::vector<double> counting(int values);
+
 // Little-endian floats, as the file stores them.
 std::vector<std::uint8_t> float_bytes(std::span<const double> values);
 // colTri records of triangles given with their normals.
