@@ -5,8 +5,8 @@
 // padding 8). Before measuring, every form's answers are checked against the workloads' figures.
 //
 // Google Benchmark runs each query alternately in batches with Bullet's on the same inputs and
-// prints the time ratio (ours_per_Bullet); --instructions runs the callgrind zones
-// (scripts/bench-instructions kaz_collision_bench).
+// prints the time ratio (ours_per_Bullet); --instructions runs the callgrind zones, Bullet's as each
+// workload's floor (scripts/bench-instructions kaz_collision_bench prints the ratios).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -237,7 +237,8 @@ void check_answers(Workloads& w) {
                   std::string(c.name) +
                       (model == w.toolkit.buffered ? ", buffer form: " : ", unpacked form: ") + figures(a));
         }
-        std::fprintf(stderr, "  Bullet     %s: %s\n", c.name, figures(bullet_answer(w.bullet, c.casts)).c_str());
+        std::fprintf(stderr, "  Bullet     %s: %s\n", c.name,
+                     figures(bullet_answer(w.bullet, c.casts)).c_str());
     }
     const long ours = our_contacts(w);
     check(ours == 119075, "W3 contacts by the toolkit's nearest point: " + std::to_string(ours));
@@ -333,7 +334,8 @@ void BM_W3NearestPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_W3NearestPoint)->Arg(0)->Arg(1)->ArgName("unpacked")->UseManualTime();
 
-// One zone per workload, form and library: every query of the workload once.
+// One zone per workload, form and library, every query of the workload once. Bullet's zones are
+// labelled as the floor, so that scripts/bench-instructions prints each form's ratio to Bullet.
 void zones() {
     Workloads& w = workloads();
     using kaz::bench::count_instructions;
@@ -345,27 +347,27 @@ void zones() {
     const auto at = [](const auto& v, long i) -> const auto& {
         return v[static_cast<std::size_t>(i)];
     };
+    count_instructions("W2 short casts: floor", size(w.shortCasts),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.shortCasts, i))); });
+    count_instructions("W2 long casts: floor", size(w.longCasts),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.longCasts, i))); });
+    count_instructions("W3 spheres: floor", size(w.spheres),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.contacts(at(w.spheres, i))); });
     for (const auto& f : forms) {
-        const std::string form = std::string(" (") + f.name + ")";
-        count_instructions("W2 short casts, ours" + form, size(w.shortCasts),
+        const std::string form = std::string(", ") + f.name;
+        count_instructions("W2 short casts: ours" + form, size(w.shortCasts),
                            [&](long i) { benchmark::DoNotOptimize(our_cast(f.model, at(w.shortCasts, i))); });
-        count_instructions("W2 long casts, ours" + form, size(w.longCasts),
+        count_instructions("W2 long casts: ours" + form, size(w.longCasts),
                            [&](long i) { benchmark::DoNotOptimize(our_cast(f.model, at(w.longCasts, i))); });
-        count_instructions("W3 avoid, ours" + form, size(w.spheres),
+        count_instructions("W3 spheres: ours avoid" + form, size(w.spheres),
                            [&](long i) { benchmark::DoNotOptimize(our_avoid(f.model, at(w.spheres, i))); });
-        count_instructions("W3 avoid_slope, ours" + form, size(w.spheres), [&](long i) {
+        count_instructions("W3 spheres: ours avoid_slope" + form, size(w.spheres), [&](long i) {
             benchmark::DoNotOptimize(our_avoid_slope(f.model, at(w.spheres, i)));
         });
-        count_instructions("W3 nearest point, ours" + form, size(w.spheres), [&](long i) {
+        count_instructions("W3 spheres: ours nearest point" + form, size(w.spheres), [&](long i) {
             benchmark::DoNotOptimize(our_nearest_point(f.model, at(w.spheres, i)));
         });
     }
-    count_instructions("W2 short casts, Bullet", size(w.shortCasts),
-                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.shortCasts, i))); });
-    count_instructions("W2 long casts, Bullet", size(w.longCasts),
-                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.longCasts, i))); });
-    count_instructions("W3 contacts, Bullet", size(w.spheres),
-                       [&](long i) { benchmark::DoNotOptimize(w.bullet.contacts(at(w.spheres, i))); });
 }
 
 }  // namespace
