@@ -13,7 +13,8 @@ constexpr std::int64_t kTriangleBytes = 48;
 constexpr std::int64_t kHeaderValues = 8;
 
 void seek(rt::Buffer buffer, std::int64_t at) {
-    if (at >= 0) rt::buffer_seek(buffer, rt::buffer_seek_start, static_cast<int>(at));
+    // The position converts to whatever offset type the runtime takes; it lies within the buffer.
+    if (at >= 0) rt::buffer_seek(buffer, rt::buffer_seek_start, at);
 }
 }  // namespace
 
