@@ -1,6 +1,7 @@
 #include "compiler/export_compiled_model.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -132,12 +133,12 @@ class FileWriter {
     void text(std::string_view s) {
         rt::buffer_write_string(buff_, rt::buffer_string, s.substr(0, s.find('\0')));
     }
-    int tell() const { return rt::buffer_tell(buff_); }
-    void poke_u32(int at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u32, v); }
-    void poke_u8(int at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u8, v); }
+    std::int64_t tell() const { return rt::buffer_tell(buff_); }
+    void poke_u32(std::int64_t at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u32, v); }
+    void poke_u8(std::int64_t at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u8, v); }
     // The whole of another buffer, as a block.
     void block(rt::Buffer source) {
-        const int size = rt::buffer_get_size(source);
+        const std::int64_t size = rt::buffer_get_size(source);
         rt::buffer_copy(source, 0, size, buff_, tell());
         rt::buffer_seek(buff_, rt::buffer_seek_relative, size);
     }
@@ -320,22 +321,24 @@ int kaz__export_compiled_model(int modelId, std::string_view fileName) {
 
     FileWriter out;
     out.text("BelunsModelFormat 3.0");
-    const int headerPos = out.tell();
+    const std::int64_t headerPos = out.tell();
     for (int w = 0; w < 10; ++w) out.u32(0);
     out.boolean(1);
     out.u8(static_cast<double>(model->vBuff.size()));
 
-    const int texNumPos = out.tell();
+    const std::int64_t texNumPos = out.tell();
     out.poke_u32(headerPos, texNumPos);
     out.u8(static_cast<double>(textures.size()));
     const std::string pageFolder = rt::game_save_id() + "KAZ compiled models\\";
     rt::directory_create(pageFolder);
     std::map<rt::Sprite, bool> saved;  // a page shared by several entries is saved once
+    std::string unsavedPage;           // the first page that could not be written
     for (const TextureRef& t : textures) {
         out.text(t.page.value_or(kNoTexture));
         for (double v : t.rect) out.f32(v);
         if (t.page && !saved[t.sprite]) {
-            rt::sprite_save(t.sprite, 0, pageFolder + *t.page + ".png");
+            const std::string pagePath = pageFolder + *t.page + ".png";
+            if (!rt::sprite_save(t.sprite, 0, pagePath) && unsavedPage.empty()) unsavedPage = pagePath;
             saved[t.sprite] = true;
         }
     }
@@ -356,6 +359,9 @@ int kaz__export_compiled_model(int modelId, std::string_view fileName) {
     section(7);
     out.u8(0);
 
+    // A model whose pictures are missing would load with empty textures: without its pages it is
+    // not written at all.
+    if (!unsavedPage.empty()) return refuse(name, "its page " + unsavedPage + " cannot be written");
     if (!out.save(path)) return refuse(name, "the file " + path + " cannot be written");
     return 0;
 }

@@ -16,5 +16,8 @@
 //
 // Returns 0 when written; -1 (with "Failed to export KAZ model <name>: <reason>" on the debug output
 // and nothing written) for an id that names no model, a file name that is not a plain name, or a
-// model too large for the format's one-byte counts.
+// model too large for the format's one-byte counts. Every file is replaced whole or left as it was
+// (runtime/file_replace.h): when a page or the model file cannot be written, the runtime reports the
+// failed write, the model file is not written (an older one stays as it was) and -1 is returned with
+// "Failed to export KAZ model <name>: ..." naming the file.
 int kaz__export_compiled_model(int model, std::string_view fileName);

@@ -7,8 +7,9 @@ ModelFileReader::ModelFileReader(rt::Buffer file) : file_(file), size_(rt::buffe
 
 void ModelFileReader::seek(double offset) {
     // Offsets are 32-bit words from the file: clamp before narrowing.
-    if (offset > size_) ranPastEnd_ = true;
-    rt::buffer_seek(file_, rt::buffer_seek_start, static_cast<int>(std::clamp(offset, 0.0, double(size_))));
+    if (offset > static_cast<double>(size_)) ranPastEnd_ = true;
+    const double at = std::clamp(offset, 0.0, static_cast<double>(size_));
+    rt::buffer_seek(file_, rt::buffer_seek_start, static_cast<std::int64_t>(at));
 }
 
 double ModelFileReader::read(rt::BufferType type) {
@@ -17,24 +18,31 @@ double ModelFileReader::read(rt::BufferType type) {
 }
 
 std::string ModelFileReader::read_string() {
-    const int start = tell();
+    const std::int64_t start = tell();
     std::string text = rt::buffer_read_string(file_, rt::buffer_string);
     // Without a terminating NUL the read stopped at the end.
-    if (start + static_cast<int>(text.size()) + 1 > size_) ranPastEnd_ = true;
+    if (start + static_cast<std::int64_t>(text.size()) + 1 > size_) ranPastEnd_ = true;
     return text;
 }
 
-int ModelFileReader::tell() const {
+std::int64_t ModelFileReader::tell() const {
     return rt::buffer_tell(file_);
 }
-int ModelFileReader::left() const {
+std::int64_t ModelFileReader::left() const {
     return size_ - tell();
 }
 
 bool ModelFileReader::require(double bytes, std::string_view what) {
-    if (bytes <= left()) return true;
-    stop(std::string(what) + " does not fit in the file");
-    return false;
+    if (bytes > static_cast<double>(left())) {
+        stop(std::string(what) + " does not fit in the file");
+        return false;
+    }
+    // Only a file over 2 GiB gets here with a larger size.
+    if (bytes > kMaxBlockBytes) {
+        stop(std::string(what) + " does not fit in the 2 GiB the reader supports for one block");
+        return false;
+    }
+    return true;
 }
 
 void ModelFileReader::stop(std::string reason) {
@@ -45,7 +53,7 @@ void ModelFileReader::stop(std::string reason) {
 
 bool ModelFileReader::skip(double bytes, std::string_view what) {
     if (!require(bytes, what)) return false;
-    rt::buffer_seek(file_, rt::buffer_seek_relative, static_cast<int>(bytes));
+    rt::buffer_seek(file_, rt::buffer_seek_relative, static_cast<std::int64_t>(bytes));
     return true;
 }
 

@@ -3,6 +3,11 @@
 // the end: 0, or an empty string, with the runtime's report), and they remember it. Sizes and counts
 // from the file are checked against the bytes left with require() before anything is allocated or
 // skipped; a size that does not fit marks the file damaged and the section readers stop.
+//
+// What the reader takes: files of up to 4 GiB (the reach of the format's 32-bit offsets; a larger one
+// is refused before it is read) and blocks (vertex data, collision data, pixels) of under 2 GiB each
+// (vertex buffers count their bytes in int). Past either, the file is refused as damaged, never misread.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +15,9 @@
 
 class ModelFileReader {
   public:
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{1} << 32;
+    static constexpr double kMaxBlockBytes = 2147483647.0;
+
     explicit ModelFileReader(rt::Buffer file);
 
     // Absolute position; an offset past the end leaves the position at the end.
@@ -17,11 +25,12 @@ class ModelFileReader {
     double read(rt::BufferType type);
     std::string read_string();
 
-    int tell() const;
-    int left() const;
+    std::int64_t tell() const;
+    std::int64_t left() const;
 
-    // True when bytes (count times the bytes each takes at least) fit in what is left; otherwise
-    // marks the file damaged, naming what did not fit, and gives false.
+    // True when bytes (count times the bytes each takes at least) fit in what is left and in one
+    // block (kMaxBlockBytes); otherwise marks the file damaged, naming what did not fit, and gives
+    // false. A size that passes fits in an int.
     bool require(double bytes, std::string_view what);
     // require(), then moves past the bytes.
     bool skip(double bytes, std::string_view what);
@@ -39,7 +48,7 @@ class ModelFileReader {
 
   private:
     rt::Buffer file_;
-    int size_;
+    std::int64_t size_;
     bool stopped_ = false;
     bool ranPastEnd_ = false;
     std::string damage_;

@@ -27,6 +27,11 @@ void read_sections(LoadContext& load) {
     }
 }
 
+void report_failure(ModelRecord& model, const std::string& requestedName, const std::string& reason) {
+    model.damaged = true;
+    rt::show_debug_message("Failed to load KAZ model " + requestedName + ": " + reason);
+}
+
 }  // namespace
 
 int kaz_model_load(std::string_view path) {
@@ -36,6 +41,17 @@ int kaz_model_load(std::string_view path) {
     rt::clipboard_set_text(rt::game_save_id());
     if (!rt::file_exists(fileName)) fileName = std::string(path);
     if (!rt::file_exists(fileName)) return -1;
+    const std::string modelName = rt::filename_name(fileName);
+
+    // Past the format's 32-bit offsets the file could only be misread: refused before it is read.
+    if (rt::file_size(fileName) > ModelFileReader::kMaxFileBytes) {
+        const int id = kaz__model_register();
+        ModelRecord& model = *kaz_model_get(id);
+        model.loaded = true;
+        model.name = modelName;
+        report_failure(model, requestedName, "the file is larger than the 4 GiB the reader supports");
+        return id;
+    }
 
     const rt::Buffer buffer = rt::buffer_load(fileName);
     if (!buffer.valid()) return -1;  // present but unreadable (a folder, no permission)
@@ -47,7 +63,6 @@ int kaz_model_load(std::string_view path) {
     file.read(rt::buffer_u32);  // two reserved words
     file.read(rt::buffer_u32);
 
-    const std::string modelName = rt::filename_name(fileName);
     const int id = kaz__model_register();
     ModelRecord& model = *kaz_model_get(id);
 
@@ -70,8 +85,7 @@ int kaz_model_load(std::string_view path) {
 
     if (accepted) {
         if (file.failed()) {
-            model.damaged = true;
-            rt::show_debug_message("Failed to load KAZ model " + requestedName + ": " + file.reason());
+            report_failure(model, requestedName, file.reason());
         } else {
             rt::show_debug_message("Successfully loaded KAZ model " + requestedName);
         }

@@ -12,7 +12,9 @@
 // size or count that cannot fit in the bytes that are left, a texture name that could leave the
 // compiled-models folder, or a bone that names no bone, marks the file damaged: the sections read so
 // far are kept, the rest stay empty, and "Failed to load KAZ model <name>: <reason>" is reported
-// instead of the success message. Never crashes, never allocates by an unchecked size.
+// instead of the success message. A file larger than 4 GiB (past the reach of the format's 32-bit
+// offsets) is refused so before it is read, and so is a block of 2 GiB or more in a larger file
+// (model/model_file_reader.h). Never crashes, never allocates by an unchecked size.
 //
 // A compiled file's texture entries name page images; an image that is missing or cannot be read
 // marks the file damaged too (the entry is kept without a sprite), unless the entry's name is

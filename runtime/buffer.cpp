@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/file_replace.h"
 #include "runtime/files.h"
 #include "runtime/report.h"
 
@@ -142,9 +143,9 @@ int buffer_sizeof(BufferType type) {
     }
 }
 
-Buffer buffer_create(int size, BufferKind kind, int) {
+Buffer buffer_create(std::int64_t size, BufferKind kind, int) {
     auto d = std::make_unique<BufferData>();
-    d->bytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
+    d->bytes.assign(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), 0);
     d->kind = kind;
     return add(std::move(d));
 }
@@ -169,17 +170,15 @@ Buffer buffer_load(std::string_view path) {
 
 bool buffer_save(Buffer b, std::string_view path) {
     BufferData* d = get(b);
-    if (!d) return false;
-    std::ofstream out(resolve_path(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(d->bytes.data()), static_cast<std::streamsize>(d->bytes.size()));
-    return static_cast<bool>(out);
+    const WriteResult written = d ? file_replace(path, d->bytes) : WriteResult{"the buffer does not exist"};
+    if (!written) report_error("Could not save the buffer to " + std::string(path) + ": " + written.error);
+    return static_cast<bool>(written);
 }
 
-double buffer_peek(Buffer b, int offset, BufferType type) {
+double buffer_peek(Buffer b, std::int64_t offset, BufferType type) {
     BufferData* d = get(b);
     const int n = buffer_sizeof(type);
-    if (!d || n == 0 || offset < 0 || static_cast<std::size_t>(offset) + n > d->bytes.size()) {
+    if (!d || n == 0 || offset < 0 || static_cast<std::uint64_t>(offset) + n > d->bytes.size()) {
         report_error(kReadOutsideBuffer);
         return 0.0;
     }
@@ -248,7 +247,7 @@ void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
     d->pos += n;
 }
 
-void buffer_poke(Buffer b, int offset, BufferType type, double value) {
+void buffer_poke(Buffer b, std::int64_t offset, BufferType type, double value) {
     BufferData* d = get(b);
     const int n = buffer_sizeof(type);
     if (!d || n == 0 || offset < 0) return;
@@ -256,27 +255,30 @@ void buffer_poke(Buffer b, int offset, BufferType type, double value) {
     encode(type, d->bytes.data() + offset, value);
 }
 
-void buffer_seek(Buffer b, SeekBase base, int offset) {
+void buffer_seek(Buffer b, SeekBase base, std::int64_t offset) {
     BufferData* d = get(b);
     if (!d) return;
-    const auto size = static_cast<long long>(d->bytes.size());
-    long long p = offset;
-    if (base == buffer_seek_relative) p += static_cast<long long>(d->pos);
-    if (base == buffer_seek_end) p += size;
-    d->pos = static_cast<std::size_t>(std::clamp(p, 0LL, size));
+    const auto size = static_cast<std::int64_t>(d->bytes.size());
+    std::int64_t from = 0;
+    if (base == buffer_seek_relative) from = static_cast<std::int64_t>(d->pos);
+    if (base == buffer_seek_end) from = size;
+    // from is 0..size, so only a forward offset can overflow: it lands past the end anyway.
+    const std::int64_t p = offset > size - from ? size : from + offset;
+    d->pos = static_cast<std::size_t>(std::clamp<std::int64_t>(p, 0, size));
 }
 
-int buffer_tell(Buffer b) {
+std::int64_t buffer_tell(Buffer b) {
     BufferData* d = get(b);
-    return d ? static_cast<int>(d->pos) : 0;
+    return d ? static_cast<std::int64_t>(d->pos) : 0;
 }
 
-int buffer_get_size(Buffer b) {
+std::int64_t buffer_get_size(Buffer b) {
     BufferData* d = get(b);
-    return d ? static_cast<int>(d->bytes.size()) : 0;
+    return d ? static_cast<std::int64_t>(d->bytes.size()) : 0;
 }
 
-void buffer_copy(Buffer source, int offset, int size, Buffer destination, int dest_offset) {
+void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer destination,
+                 std::int64_t dest_offset) {
     BufferData* s = get(source);
     BufferData* t = get(destination);
     if (!s || !t || size <= 0 || offset < 0 || dest_offset < 0) return;
@@ -296,19 +298,21 @@ void buffer_copy(Buffer source, int offset, int size, Buffer destination, int de
     std::memmove(t->bytes.data() + to, s->bytes.data() + from, n);
 }
 
-void buffer_resize(Buffer b, int new_size) {
+void buffer_resize(Buffer b, std::int64_t new_size) {
     BufferData* d = get(b);
     if (!d) return;
-    d->bytes.resize(static_cast<std::size_t>(std::max(new_size, 0)), 0);
+    d->bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(new_size, 0)), 0);
     d->pos = std::min(d->pos, d->bytes.size());
 }
 
-void buffer_fill(Buffer b, int offset, BufferType type, double value, int size) {
+void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, std::int64_t size) {
     BufferData* d = get(b);
     const int n = buffer_sizeof(type);
     if (!d || n == 0 || offset < 0 || size <= 0) return;
-    const std::size_t end = std::min(static_cast<std::size_t>(offset) + size, d->bytes.size());
-    for (std::size_t p = offset; p + n <= end; p += n) encode(type, d->bytes.data() + p, value);
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(offset) + static_cast<std::size_t>(size), d->bytes.size());
+    for (std::size_t p = static_cast<std::size_t>(offset); p + n <= end; p += n)
+        encode(type, d->bytes.data() + p, value);
 }
 
 std::span<std::uint8_t> buffer_bytes(Buffer b) {

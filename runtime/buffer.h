@@ -1,7 +1,8 @@
 #pragma once
 // Little-endian byte buffers. A read past the end returns 0 (an empty string for strings) and reports
 // "Attempting to read from outside the buffer, returning 0" each time; no operation touches memory
-// outside the buffer. Seeks clamp the position to 0..size.
+// outside the buffer. Seeks clamp the position to 0..size. Sizes and offsets are 64-bit: a buffer may
+// hold more than 2 GiB.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,11 +46,13 @@ inline constexpr const char* kWriteOutsideBuffer = "Attempting to write outside 
 int buffer_sizeof(BufferType type);
 
 // Alignment is accepted for compatibility; every buffer of the toolkit uses 1 and no padding is made.
-Buffer buffer_create(int size, BufferKind kind, int alignment);
+Buffer buffer_create(std::int64_t size, BufferKind kind, int alignment);
 void buffer_delete(Buffer buffer);
 bool buffer_exists(Buffer buffer);
 // Loads a whole file; an invalid handle when it cannot be read.
 Buffer buffer_load(std::string_view path);
+// Replaces the file with the whole buffer, or leaves it as it was (runtime/file_replace.h); false, and
+// "Could not save the buffer to <path>: <what failed>" reported, when it cannot be written.
 bool buffer_save(Buffer buffer, std::string_view path);
 
 // Numeric reads and writes move the position. bool reads give the stored byte (0 to 255).
@@ -61,18 +64,19 @@ void buffer_write(Buffer buffer, BufferType type, double value);
 void buffer_write_string(Buffer buffer, BufferType type, std::string_view text);
 
 // Reads and writes at an absolute offset; the position does not move.
-double buffer_peek(Buffer buffer, int offset, BufferType type);
-void buffer_poke(Buffer buffer, int offset, BufferType type, double value);
+double buffer_peek(Buffer buffer, std::int64_t offset, BufferType type);
+void buffer_poke(Buffer buffer, std::int64_t offset, BufferType type, double value);
 
-void buffer_seek(Buffer buffer, SeekBase base, int offset);
-int buffer_tell(Buffer buffer);
-int buffer_get_size(Buffer buffer);
+void buffer_seek(Buffer buffer, SeekBase base, std::int64_t offset);
+std::int64_t buffer_tell(Buffer buffer);
+std::int64_t buffer_get_size(Buffer buffer);
 // Copies size bytes of source from offset to destination at dest_offset, clipped to the source;
 // a grow buffer grows to fit, others are clipped.
-void buffer_copy(Buffer source, int offset, int size, Buffer destination, int dest_offset);
+void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer destination,
+                 std::int64_t dest_offset);
 // New contents beyond the old size are zero.
-void buffer_resize(Buffer buffer, int new_size);
-void buffer_fill(Buffer buffer, int offset, BufferType type, double value, int size);
+void buffer_resize(Buffer buffer, std::int64_t new_size);
+void buffer_fill(Buffer buffer, std::int64_t offset, BufferType type, double value, std::int64_t size);
 
 // Direct access for the platform (vertex buffers, surfaces, files). Empty for an invalid handle.
 std::span<std::uint8_t> buffer_bytes(Buffer buffer);

@@ -84,6 +84,14 @@ bool file_exists(std::string_view path) {
     return fs::is_regular_file(resolve_path(path), ec);
 }
 
+std::int64_t file_size(std::string_view path) {
+    std::error_code ec;
+    const std::string p = resolve_path(path);
+    if (!fs::is_regular_file(p, ec)) return -1;
+    const auto size = fs::file_size(p, ec);
+    return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
 bool file_delete(std::string_view path) {
     std::error_code ec;
     return fs::remove(resolve_path(path), ec);

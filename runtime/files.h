@@ -2,6 +2,7 @@
 // Files and folders. Relative paths are relative to the working directory (the game's data folder).
 // The save area is a per-user folder: $KAZ_SAVE_DIR, or set_save_directory, or
 // $XDG_DATA_HOME/kaz (~/.local/share/kaz). The toolkit writes paths with "\", which map to "/".
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ void set_save_directory(std::string_view path);
 std::string resolve_path(std::string_view path);
 
 bool file_exists(std::string_view path);
+// The file's size in bytes; -1 when it is no file (missing, a folder).
+std::int64_t file_size(std::string_view path);
 bool file_delete(std::string_view path);
 bool directory_exists(std::string_view path);
 // Makes the folder and any missing parents.

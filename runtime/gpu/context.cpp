@@ -194,8 +194,8 @@ std::vector<std::uint8_t> gpu_read_frame_rgba() {
 bool gpu_save_frame_png(std::string_view path) {
     if (!gpu_detail::ensure_context()) return false;
     const auto pixels = gpu_read_frame_rgba();
-    if (!png_write(path, g_context.width, g_context.height, pixels)) {
-        report_error("Could not write the frame to " + std::string(path));
+    if (const WriteResult written = png_write(path, g_context.width, g_context.height, pixels); !written) {
+        report_error("Could not write the frame to " + std::string(path) + ": " + written.error);
         return false;
     }
     return true;

@@ -55,7 +55,8 @@ void gpu_end_frame();
 std::vector<std::uint8_t> gpu_read_frame_rgba();
 // What the window shows (the application surface as presented), top row first; empty when headless.
 std::vector<std::uint8_t> gpu_read_window_rgba();
-// Writes the application surface to a PNG file with alpha; false (and reported) on failure.
+// Writes the application surface to a PNG file with alpha, replacing it whole or leaving it as it was;
+// false (and reported) on failure.
 bool gpu_save_frame_png(std::string_view path);
 
 // The size of the game window's client area (the application surface when headless).

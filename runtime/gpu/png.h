@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/file_replace.h"
+
 namespace rt {
 
 struct Image {
@@ -14,9 +16,12 @@ struct Image {
     std::vector<std::uint8_t> rgba;  // width * height * 4
 };
 
-// Any PNG colour type and bit depth, converted to RGBA8. False for a missing or broken file.
+// Any PNG colour type and bit depth, converted to RGBA8. False for a missing or broken file. A header
+// that claims more pixels than the file's compressed data can hold is refused before anything is
+// allocated by it, and the pixels take memory only as their rows decode.
 bool png_read(std::string_view path, Image& out);
-// False when the file cannot be written or the pixel count does not match the size.
-bool png_write(std::string_view path, int width, int height, std::span<const std::uint8_t> rgba);
+// Replaces the file whole or leaves it as it was (runtime/file_replace.h). Fails, saying why, when the
+// pixel count does not match the size or the file cannot be written.
+WriteResult png_write(std::string_view path, int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace rt

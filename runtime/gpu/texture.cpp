@@ -214,9 +214,12 @@ std::array<std::uint8_t, 4> sprite_get_pixel(Sprite sprite, int x, int y) {
 
 bool sprite_save(Sprite sprite, int, std::string_view path) {
     const SpriteRecord* s = g_sprites.get(sprite.id);
-    if (s == nullptr) return false;
-    if (!png_write(path, s->width, s->height, s->rgba)) {
-        report_error("Could not save the sprite to " + std::string(path));
+    if (s == nullptr) {
+        report_error("Could not save the sprite to " + std::string(path) + ": the sprite does not exist");
+        return false;
+    }
+    if (const WriteResult written = png_write(path, s->width, s->height, s->rgba); !written) {
+        report_error("Could not save the sprite to " + std::string(path) + ": " + written.error);
         return false;
     }
     return true;

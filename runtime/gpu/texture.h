@@ -38,7 +38,8 @@ Texture sprite_get_texture(Sprite sprite, int subimage);
 std::vector<std::uint8_t> sprite_get_rgba(Sprite sprite);
 // One pixel as r, g, b, a (zeros outside the image).
 std::array<std::uint8_t, 4> sprite_get_pixel(Sprite sprite, int x, int y);
-// Writes sub-image 0 as an RGBA PNG; false (and reported) when it cannot be written.
+// Writes sub-image 0 as an RGBA PNG, replacing the file whole or leaving it as it was; false, and
+// "Could not save the sprite to <path>: <what failed>" reported, when it cannot be written.
 bool sprite_save(Sprite sprite, int subimage, std::string_view path);
 
 bool texture_exists(Texture texture);

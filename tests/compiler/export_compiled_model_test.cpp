@@ -1,6 +1,10 @@
 // The bytes the compiled-model writer puts in a file, where the round trip through the reader cannot
 // show them, and its refusals.
 #include "compiler/export_compiled_model.h"
+
+#include <fstream>
+#include <iterator>
+
 #include "compiler/compile.h"
 #include "model/path.h"
 #include "runtime/buffer.h"
@@ -157,6 +161,24 @@ TEST_F(ExportCompiledModelTest, RefusesWhatTheFormatCannotHold) {
     EXPECT_TRUE(log.contains(rt::LogKind::debug,
                              "Failed to export KAZ model Small.kaz: too many for the format: 256 nodes"));
     EXPECT_FALSE(rt::file_exists(dirs.save() + "Small.kaz"));
+}
+
+// A model whose pages are missing would load with empty pictures: it is not written, and an older
+// file of its name stays as it was.
+TEST_F(ExportCompiledModelTest, WithoutItsPagesTheModelIsNotWritten) {
+    ModelFile f;
+    f.textures = {solid_texture("Skin", 4, 4, {9, 8, 7, 255})};
+    f.submodels = {FileSubmodel{.vertices = triangle_bytes(1), .texture = "Skin", .normalMap = "NomDefault"}};
+    const int m = load(f, "Paged.kaz");
+    std::ofstream(dirs.save() + "Paged.kaz") << "an older model";
+    std::ofstream(dirs.save() + "KAZ compiled models") << "a file where the page folder belongs";
+    compile_and_read(m, "Paged.kaz");
+    EXPECT_TRUE(log.contains(rt::LogKind::error,
+                             "Could not save the sprite to " + dirs.save() + "KAZ compiled models\\"));
+    EXPECT_TRUE(log.contains(rt::LogKind::debug, "Failed to export KAZ model Paged.kaz: its page " +
+                                                     dirs.save() + "KAZ compiled models\\"));
+    std::ifstream older(dirs.save() + "Paged.kaz");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "an older model");
 }
 
 }  // namespace

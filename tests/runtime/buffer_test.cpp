@@ -2,12 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
 #include "runtime/report.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dirs.h"
 
 namespace {
 
 using namespace rt;
+namespace fs = std::filesystem;
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int reports_beginning(const LogCapture& log, const std::string& start) {
+    int n = 0;
+    for (const LogEntry& e : log.entries()) n += e.kind == LogKind::error && e.text.starts_with(start);
+    return n;
+}
 
 TEST(Buffer, WritesAndReadsEveryTypeLittleEndian) {
     Buffer b = buffer_create(1, buffer_grow, 1);
@@ -113,6 +141,111 @@ TEST(Buffer, SaveAndLoadRoundTrip) {
     buffer_delete(b);
     buffer_delete(loaded);
     EXPECT_EQ(buffer_live_count(), live);
+}
+
+// Offsets are 64-bit: one past 4 GiB must not wrap onto a small one (2^32 + 1 would be offset 1 in
+// 32 bits). Sizes past 2 GiB are shown by the model reader's tests, which load such a file.
+TEST(Buffer, OffsetsPast4GiBAreNotWrappedOntoSmallOnes) {
+    LogCapture log;
+    const std::int64_t wraps = (std::int64_t{1} << 32) + 1;
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    Buffer b = buffer_create_from_bytes(bytes, buffer_fixed);
+    EXPECT_EQ(buffer_peek(b, wraps, buffer_u8), 0);
+    buffer_poke(b, wraps, buffer_u8, 99);
+    buffer_fill(b, wraps, buffer_u8, 99, 1);
+    EXPECT_EQ(log.count(LogKind::error, kReadOutsideBuffer), 1);
+    EXPECT_EQ(log.count(LogKind::error, kWriteOutsideBuffer), 1);
+    Buffer copy = buffer_create(0, buffer_grow, 1);
+    buffer_copy(b, wraps, 1, copy, 0);
+    EXPECT_EQ(buffer_get_size(copy), 0);
+    buffer_copy(copy, 0, 1, b, wraps);
+    buffer_copy(b, 0, 1, b, wraps);
+    buffer_seek(b, buffer_seek_start, wraps);
+    EXPECT_EQ(buffer_tell(b), 4);
+    buffer_seek(b, buffer_seek_start, 1);
+    buffer_seek(b, buffer_seek_relative, std::numeric_limits<std::int64_t>::max());  // no overflow
+    EXPECT_EQ(buffer_tell(b), 4);
+    buffer_seek(b, buffer_seek_end, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(buffer_tell(b), 0);
+    EXPECT_EQ(buffer_read(b, buffer_u32), 0x04030201);  // nothing above was written
+    for (Buffer x : {b, copy}) buffer_delete(x);
+}
+
+// A failed save says so, reports it once with the runtime's message, and leaves the target and its
+// folder as they were.
+TEST(BufferSave, FailuresReportAndLeaveTheTargetAsItWas) {
+    kaz_test::TempDirs dirs;
+    fs::create_directory(dirs.working() + "folder");
+    const std::string data = "the new contents";
+    const Buffer b =
+        buffer_create_from_bytes({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a missing folder", dirs.working() + "missing/file.bin"},
+        {"a folder in the way", dirs.working() + "folder"},
+        {"a device, which is never replaced", "/dev/full"},
+        {"a folder that takes no new files, even from root", "/proc/kaz-file.bin"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::error_code ec;
+        const fs::file_type before = fs::status(c.path, ec).type();
+        EXPECT_FALSE(buffer_save(b, c.path)) << c.what;
+        EXPECT_EQ(reports_beginning(log, "Could not save the buffer to " + c.path + ": "), 1) << c.what;
+        EXPECT_EQ(fs::status(c.path, ec).type(), before) << c.what;
+    }
+    LogCapture log;
+    EXPECT_FALSE(buffer_save(Buffer{}, "none.bin"));
+    EXPECT_EQ(log.count(LogKind::error, "Could not save the buffer to none.bin: the buffer does not exist"),
+              1);
+    EXPECT_EQ(names_in(dirs.working()), (std::vector<std::string>{"folder"}));  // no temporary left
+    buffer_delete(b);
+}
+
+// The disk fills up (the child may write only so many bytes), or the writer is killed in the middle:
+// the old file stays whole.
+TEST(BufferSave, AFullDiskOrAKillInMidWriteLeavesTheOldFile) {
+    using kaz_test::AtFileLimit;
+    kaz_test::TempDirs dirs;
+    const std::string path = dirs.working() + "model.kaz";
+    struct Case {
+        const char* what;
+        std::int64_t size;
+        std::uint64_t limit;
+        AtFileLimit at;
+    };
+    const Case cases[] = {
+        {"a small file on a full disk", 100, 10, AtFileLimit::writeFails},
+        {"a large file that fills the disk", 1 << 20, 4096, AtFileLimit::writeFails},
+        {"a kill in mid-write", 1 << 20, 4096, AtFileLimit::processKilled},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "the old file";
+        const Buffer b = buffer_create(c.size, buffer_fixed, 1);
+        buffer_fill(b, 0, buffer_u8, 0xAB, c.size);
+        const kaz_test::ChildEnd end = kaz_test::run_in_child([&] {
+            LogCapture log;
+            kaz_test::limit_file_size(c.limit, c.at);
+            const bool saved = buffer_save(b, path);
+            const bool reported = reports_beginning(log, "Could not save the buffer to " + path + ": ") == 1;
+            return (saved ? 1 : 0) | (reported ? 0 : 2);
+        });
+        if (c.at == AtFileLimit::writeFails) {
+            EXPECT_EQ(end.exitCode, 0) << c.what << " (1: claimed success, 2: not reported)";
+        } else {
+            EXPECT_EQ(end.signal, SIGXFSZ) << c.what;
+        }
+        EXPECT_EQ(contents(path), "the old file") << c.what;
+        buffer_delete(b);
+    }
+    // Only the killed writer left its temporary file behind, hidden beside the target.
+    const auto names = names_in(dirs.working());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with(".model.kaz.") && names[0].ends_with(".tmp")) << names[0];
+    EXPECT_EQ(names[1], "model.kaz");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "tools/model_writer/model_file_writer.h"
 
 #include <bit>
-#include <fstream>
+
+#include "runtime/file_replace.h"
 
 namespace kaz_writer {
 
@@ -229,9 +230,7 @@ WrittenFile write_model_file(const ModelFile& m) {
 }
 
 bool save_bytes(const Bytes& bytes, const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    return static_cast<bool>(rt::file_replace(path, bytes));
 }
 
 void poke_u8(Bytes& bytes, std::size_t at, std::uint8_t value) {

@@ -146,7 +146,8 @@ struct WrittenFile {
 };
 
 WrittenFile write_model_file(const ModelFile& model);
-// Writes the bytes to a file; false when it cannot be written.
+// Replaces the file with the bytes, whole or not at all (runtime/file_replace.h); false when it
+// cannot be written.
 bool save_bytes(const Bytes& bytes, const std::string& path);
 
 // Little-endian patching of written bytes.
