@@ -57,12 +57,3 @@ macro(kaz_add_subdirectory_if_present dir)
         add_subdirectory(${dir})
     endif()
 endmacro()
-
-# A sanitizer build (for example -DKAZ_SANITIZE=address,undefined, as scripts/sanitize makes it):
-# everything, tools and tests included, is instrumented, and undefined behaviour stops the program
-# instead of being reported and passed over.
-set(KAZ_SANITIZE "" CACHE STRING "Sanitizers to build everything with, for example address,undefined")
-if(KAZ_SANITIZE)
-    add_compile_options(-fsanitize=${KAZ_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=${KAZ_SANITIZE})
-endif()

@@ -3,12 +3,12 @@
 #include "compiler/export_compiled_model.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "compiler/compile.h"
 #include "model/path.h"
 #include "runtime/buffer.h"
 #include "tests/compiler/compiler_fixture.h"
+#include "tests/support/disk_files.h"
 
 namespace kaz_test {
 namespace {
@@ -177,8 +177,7 @@ TEST_F(ExportCompiledModelTest, WithoutItsPagesTheModelIsNotWritten) {
                              "Could not save the sprite to " + dirs.save() + "KAZ compiled models\\"));
     EXPECT_TRUE(log.contains(rt::LogKind::debug, "Failed to export KAZ model Paged.kaz: its page " +
                                                      dirs.save() + "KAZ compiled models\\"));
-    std::ifstream older(dirs.save() + "Paged.kaz");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "an older model");
+    EXPECT_EQ(file_contents(dirs.save() + "Paged.kaz"), "an older model");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 #include "runtime/report.h"
 #include "tests/gpu/gpu_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/disk_files.h"
 #include "tests/support/temp_dirs.h"
 
 namespace {
@@ -64,11 +64,6 @@ Bytes compressed(const Bytes& raw) {
 void write(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct ContextFree {
@@ -209,7 +204,7 @@ TEST_F(GpuTest, SpriteSaveOnAFullDiskOrKilledLeavesTheOldImage) {
     kaz_test::TempDirs dirs;
     const std::string path = dirs.save() + "CompiledTex0.png";
     ASSERT_TRUE(rt::png_write(path, 2, 2, kPixels));
-    const Bytes old = contents(path);
+    const std::string old = kaz_test::file_contents(path);
     Bytes big(256 * 256 * 4);
     std::mt19937 random(3);
     for (auto& b : big) b = static_cast<std::uint8_t>(random());  // noise: it does not compress
@@ -228,7 +223,7 @@ TEST_F(GpuTest, SpriteSaveOnAFullDiskOrKilledLeavesTheOldImage) {
         } else {
             EXPECT_EQ(end.signal, SIGXFSZ);
         }
-        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(kaz_test::file_contents(path), old);
     }
     rt::sprite_delete(page);
 }

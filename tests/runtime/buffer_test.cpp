@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "runtime/report.h"
 #include "tests/support/child_process.h"
+#include "tests/support/disk_files.h"
 #include "tests/support/temp_dirs.h"
 
 namespace {
@@ -18,18 +18,8 @@ namespace {
 using namespace rt;
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using kaz_test::file_contents;
+using kaz_test::folder_names;
 
 int reports_beginning(const LogCapture& log, const std::string& start) {
     int n = 0;
@@ -201,7 +191,7 @@ TEST(BufferSave, FailuresReportAndLeaveTheTargetAsItWas) {
     EXPECT_FALSE(buffer_save(Buffer{}, "none.bin"));
     EXPECT_EQ(log.count(LogKind::error, "Could not save the buffer to none.bin: the buffer does not exist"),
               1);
-    EXPECT_EQ(names_in(dirs.working()), (std::vector<std::string>{"folder"}));  // no temporary left
+    EXPECT_EQ(folder_names(dirs.working()), (std::vector<std::string>{"folder"}));  // no temporary left
     buffer_delete(b);
 }
 
@@ -238,11 +228,11 @@ TEST(BufferSave, AFullDiskOrAKillInMidWriteLeavesTheOldFile) {
         } else {
             EXPECT_EQ(end.signal, SIGXFSZ) << c.what;
         }
-        EXPECT_EQ(contents(path), "the old file") << c.what;
+        EXPECT_EQ(file_contents(path), "the old file") << c.what;
         buffer_delete(b);
     }
     // Only the killed writer left its temporary file behind, hidden beside the target.
-    const auto names = names_in(dirs.working());
+    const auto names = folder_names(dirs.working());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[0].starts_with(".model.kaz.") && names[0].ends_with(".tmp")) << names[0];
     EXPECT_EQ(names[1], "model.kaz");

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/disk_files.h"
 #include "tests/support/temp_dirs.h"
 
 namespace {
@@ -19,29 +18,19 @@ std::span<const std::uint8_t> bytes_of(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using kaz_test::file_contents;
+using kaz_test::folder_names;
 
 TEST(FileReplace, WritesANewFileAndReplacesAnOldOneLeavingNoTemporary) {
     kaz_test::TempDirs dirs;
     ASSERT_TRUE(rt::file_replace("new.bin", bytes_of("first")));  // under the working directory
-    EXPECT_EQ(contents(dirs.working() + "new.bin"), "first");
+    EXPECT_EQ(file_contents(dirs.working() + "new.bin"), "first");
     const rt::WriteResult again = rt::file_replace(dirs.working() + "new.bin", bytes_of("second, longer"));
     EXPECT_TRUE(again) << again.error;
-    EXPECT_EQ(contents(dirs.working() + "new.bin"), "second, longer");
+    EXPECT_EQ(file_contents(dirs.working() + "new.bin"), "second, longer");
     EXPECT_TRUE(rt::file_replace("empty.bin", {}));
     EXPECT_EQ(fs::file_size(dirs.working() + "empty.bin"), 0u);
-    EXPECT_EQ(names_in(dirs.working()), (std::vector<std::string>{"empty.bin", "new.bin"}));
+    EXPECT_EQ(folder_names(dirs.working()), (std::vector<std::string>{"empty.bin", "new.bin"}));
 }
 
 TEST(FileReplace, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
@@ -51,8 +40,8 @@ TEST(FileReplace, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     fs::create_symlink(target, dirs.working() + "link.png");
     ASSERT_TRUE(rt::file_replace("link.png", bytes_of("new")));
     EXPECT_TRUE(fs::is_symlink(dirs.working() + "link.png"));
-    EXPECT_EQ(contents(target), "new");
-    EXPECT_EQ(names_in(dirs.save()), (std::vector<std::string>{"real.png"}));
+    EXPECT_EQ(file_contents(target), "new");
+    EXPECT_EQ(folder_names(dirs.save()), (std::vector<std::string>{"real.png"}));
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 namespace {
 std::atomic<long> allocations{0};
 
-void* counted_allocation(std::size_t size) {
+void* counted_malloc(std::size_t size) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+
+void* counted_allocation(std::size_t size) {
+    if (void* p = counted_malloc(size)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
@@ -24,6 +28,14 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return counted_allocation(size);
 }
+// The nothrow forms too: a sanitizer's runtime gives its own, whose blocks the deletes below would
+// free as though malloc had made them.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted_malloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted_malloc(size);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -34,5 +46,11 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }

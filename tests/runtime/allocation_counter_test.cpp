@@ -1,0 +1,34 @@
+// The test programs' counting allocator (tests/support/allocation_counter.h) takes every form of new
+// and frees each block through the delete that matches it: a form left to the C++ runtime (or to a
+// sanitizer's, which gives its own) would make blocks that the counter's delete frees wrongly.
+#include "tests/support/allocation_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+namespace {
+
+// Through a volatile pointer: the compiler may not leave a new and its delete out.
+int* volatile block = nullptr;
+
+TEST(AllocationCounter, CountsEveryFormOfNew) {
+    using kaz::test::AllocationWindow;
+    struct Form {
+        const char* what;
+        void (*allocate_and_free)();
+    };
+    const Form forms[] = {
+        {"new", [] { block = new int(1), delete block; }},
+        {"new[]", [] { block = new int[3], delete[] block; }},
+        {"nothrow new", [] { block = new (std::nothrow) int(1), delete block; }},
+        {"nothrow new[]", [] { block = new (std::nothrow) int[3], delete[] block; }},
+    };
+    for (const Form& form : forms) {
+        const AllocationWindow window;
+        form.allocate_and_free();
+        EXPECT_EQ(window.count(), 1) << form.what;
+    }
+}
+
+}  // namespace
