@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,7 @@ std::string final_target(const std::string& path) {
 
 // Creates a new temporary file beside target; -1 (errno set) when the folder takes none.
 int create_temporary(const std::string& target, std::string& temp) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     const auto cut = target.find_last_of('/');
     const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? target : target.substr(cut + 1);
