@@ -55,16 +55,18 @@ void compare(const CollisionModel& model, const Query& q, std::mt19937& rng) {
     const kaz::RealArray want = q.literal(model.id()), got = q.fast(model.id());
     ASSERT_TRUE(same_bits(got, want)) << where << ": " << describe(got) << " instead of " << describe(want);
     if (!unpacked) {
-        const int size[2] = {rt::buffer_get_size(r.colTriBuffer), rt::buffer_get_size(r.colRegionBuffer)};
-        const int start[2] = {static_cast<int>(rng() % static_cast<unsigned>(size[0] + 1)),
-                              static_cast<int>(rng() % static_cast<unsigned>(size[1] + 1))};
+        const std::int64_t size[2] = {rt::buffer_get_size(r.colTriBuffer),
+                                      rt::buffer_get_size(r.colRegionBuffer)};
+        const std::int64_t start[2] = {
+            static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(size[0] + 1)),
+            static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(size[1] + 1))};
         const auto from = [&] {
             rt::buffer_seek(r.colTriBuffer, rt::buffer_seek_start, start[0]);
             rt::buffer_seek(r.colRegionBuffer, rt::buffer_seek_start, start[1]);
         };
         from();
         const kaz::RealArray wantTwin = q.literalTwin(model.id());
-        const int wantAt[2] = {rt::buffer_tell(r.colTriBuffer), rt::buffer_tell(r.colRegionBuffer)};
+        const std::int64_t wantAt[2] = {rt::buffer_tell(r.colTriBuffer), rt::buffer_tell(r.colRegionBuffer)};
         from();
         const kaz::RealArray gotTwin = q.fastTwin(model.id());
         ASSERT_TRUE(same_bits(gotTwin, wantTwin)) << where << ", twin: " << describe(gotTwin);
