@@ -28,23 +28,23 @@ namespace {
 std::vector<rt::Sprite> make_page_sprites(const PackedPages& pages, double maxPageSize, bool fine) {
     std::vector<rt::Sprite> sprites;
     if (!fine) {
-        for (rt::Surface page : pages.pageSurfaces) {
-            const int side = rt::surface_get_width(page);
-            sprites.push_back(rt::sprite_create_from_surface(page, 0, 0, side, side, false, false, 0, 0));
+        for (const rt::Owned<rt::Surface>& page : pages.pageSurfaces) {
+            const int side = rt::surface_get_width(page.get());
+            sprites.push_back(
+                rt::sprite_create_from_surface(page.get(), 0, 0, side, side, false, false, 0, 0));
         }
         return sprites;
     }
-    const rt::Surface scratch = rt::surface_create(32, 32);
-    for (rt::Surface page : pages.pageSurfaces) {
-        const double pow2 = std::pow(2.0, std::floor(std::log2(rt::surface_get_width(page))));
+    const rt::Owned<rt::Surface> scratch(rt::surface_create(32, 32));
+    for (const rt::Owned<rt::Surface>& page : pages.pageSurfaces) {
+        const double pow2 = std::pow(2.0, std::floor(std::log2(rt::surface_get_width(page.get()))));
         const int s = std::max(1, static_cast<int>(std::min(pow2, maxPageSize)));
-        rt::surface_resize(scratch, s, s);
-        rt::surface_set_target(scratch);
-        rt::draw_surface_stretched(page, 0, 0, s, s);
+        rt::surface_resize(scratch.get(), s, s);
+        rt::surface_set_target(scratch.get());
+        rt::draw_surface_stretched(page.get(), 0, 0, s, s);
         rt::surface_reset_target();
-        sprites.push_back(rt::sprite_create_from_surface(scratch, 0, 0, s, s, false, false, 0, 0));
+        sprites.push_back(rt::sprite_create_from_surface(scratch.get(), 0, 0, s, s, false, false, 0, 0));
     }
-    rt::surface_free(scratch);
     return sprites;
 }
 
@@ -105,25 +105,24 @@ void merge_submodels(ModelRecord& model) {
     struct Group {
         std::pair<int, int> key;  // material index, texture id
         std::size_t first;
-        rt::Buffer bytes;
+        rt::Owned<rt::Buffer> bytes;
     };
     std::vector<Group> groups;
     for (std::size_t i = 0; i < model.vBuff.size(); ++i) {
-        const rt::Buffer bytes = rt::buffer_create_from_vertex_buffer(model.vBuff[i], rt::buffer_grow, 1);
+        rt::Owned<rt::Buffer> bytes(rt::buffer_create_from_vertex_buffer(model.vBuff[i], rt::buffer_grow, 1));
         rt::vertex_delete_buffer(model.vBuff[i]);
         const int texture = i < model.texInd.size() ? model.texInd[i] : -1;
         const std::pair<int, int> key{stored_material_index(model, i), texture};
         const auto found =
             std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.key == key; });
         if (found == groups.end()) {
-            groups.push_back({key, i, bytes});
+            groups.push_back({key, i, std::move(bytes)});
             continue;
         }
-        const int n = rt::buffer_get_size(found->bytes);
-        const int size = rt::buffer_get_size(bytes);
-        rt::buffer_resize(found->bytes, n + size);
-        rt::buffer_copy(bytes, 0, size, found->bytes, n);
-        rt::buffer_delete(bytes);
+        const int n = rt::buffer_get_size(found->bytes.get());
+        const int size = rt::buffer_get_size(bytes.get());
+        rt::buffer_resize(found->bytes.get(), n + size);
+        rt::buffer_copy(bytes.get(), 0, size, found->bytes.get(), n);
     }
     auto at = [](const auto& values, std::size_t i, auto none) {
         return i < values.size() ? values[i] : none;
@@ -132,8 +131,7 @@ void merge_submodels(ModelRecord& model) {
     std::vector<double> visible;
     std::vector<int> matInd, texInd, nomInd;
     for (const Group& g : groups) {
-        vBuff.push_back(rt::vertex_create_buffer_from_buffer(g.bytes, KAZ_format));
-        rt::buffer_delete(g.bytes);
+        vBuff.push_back(rt::vertex_create_buffer_from_buffer(g.bytes.get(), KAZ_format));
         visible.push_back(at(model.Visible, g.first, 1.0));
         matInd.push_back(g.key.first);
         texInd.push_back(g.key.second);
@@ -180,7 +178,7 @@ int kaz_compile_end(double maxPageSize, double finePageGrowth, double exportMode
     }
 
     for (const TexPlacement& p : pages.placements) {
-        const double side = rt::surface_get_width(pages.pageSurfaces[static_cast<std::size_t>(p.page)]);
+        const double side = rt::surface_get_width(pages.pageSurfaces[static_cast<std::size_t>(p.page)].get());
         const Remap remap{p.sprite,   pageSprites[static_cast<std::size_t>(p.page)],
                           p.x / side, p.y / side,
                           p.w / side, p.h / side};
@@ -195,7 +193,6 @@ int kaz_compile_end(double maxPageSize, double finePageGrowth, double exportMode
     }
 
     close_compile();
-    for (rt::Surface page : pages.pageSurfaces) rt::surface_free(page);
     rt::gpu_set_blendmode(rt::bm_normal);
     return 0;
 }

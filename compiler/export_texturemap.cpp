@@ -58,23 +58,22 @@ int kaz_export_texturemap(int modelId) {
         const rt::Sprite tex = entry->sprite;
         const int W = rt::sprite_get_width(tex);
         const int H = rt::sprite_get_height(tex);
-        const rt::Surface surf = rt::surface_create(W, H);
-        rt::surface_set_target(surf);
+        const rt::Owned<rt::Surface> surf(rt::surface_create(W, H));
+        rt::surface_set_target(surf.get());
         rt::draw_clear(rt::c_white);
         rt::draw_sprite(tex, 0, 0, 0);
-        const rt::Buffer buff = rt::buffer_create_from_vertex_buffer(model->vBuff[i], rt::buffer_fixed, 1);
+        const rt::Owned<rt::Buffer> buff(
+            rt::buffer_create_from_vertex_buffer(model->vBuff[i], rt::buffer_fixed, 1));
         rt::draw_set_colour(rt::c_black);
-        draw_triangles(buff, *entry, W, H);
+        draw_triangles(buff.get(), *entry, W, H);
         rt::draw_set_colour(rt::c_white);
         rt::surface_reset_target();
 
         const std::string path =
             rt::game_save_id() + "TexMapTest" + rt::string(static_cast<double>(i)) + image_name(model->name);
-        const rt::Sprite spr = rt::sprite_create_from_surface(surf, 0, 0, W, H, false, false, 0, 0);
-        rt::sprite_save(spr, 0, path);
-        rt::sprite_delete(spr);
-        rt::surface_free(surf);
-        rt::buffer_delete(buff);
+        const rt::Owned<rt::Sprite> spr(
+            rt::sprite_create_from_surface(surf.get(), 0, 0, W, H, false, false, 0, 0));
+        rt::sprite_save(spr.get(), 0, path);
     }
     return 0;
 }

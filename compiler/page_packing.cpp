@@ -96,8 +96,8 @@ class PagePacker {
     void open_page(double size) {
         pageSize_ = size;
         pageStartSize_ = size;
-        out_.pageSurfaces.push_back(rt::surface_create(side(size), side(size)));
-        target_cleared(out_.pageSurfaces.back());
+        out_.pageSurfaces.emplace_back(rt::surface_create(side(size), side(size)));
+        target_cleared(out_.pageSurfaces.back().get());
         freeRects_ = {{0, 0, size, size}};
         pageFirstEntry_ = out_.placements.size();
     }
@@ -119,7 +119,7 @@ class PagePacker {
         freeRects_ = {{0, 0, pageSize_, pageSize_}};
         packQueue_ = pageStartQueue_;
         rt::surface_reset_target();
-        rt::Surface& page = out_.pageSurfaces.back();
+        const rt::Surface page = out_.pageSurfaces.back().get();
         rt::surface_resize(page, side(pageSize_), side(pageSize_));
         target_cleared(page);
         out_.placements.resize(pageFirstEntry_);
@@ -150,7 +150,6 @@ class PagePacker {
     // The program ends with the error; the pages go first so that nothing is left bound or alive.
     void release_pages() {
         rt::surface_reset_target();
-        for (rt::Surface page : out_.pageSurfaces) rt::surface_free(page);
         out_.pageSurfaces.clear();
     }
 

@@ -21,7 +21,8 @@ struct TexPlacement {
 
 struct PackedPages {
     std::vector<TexPlacement> placements;
-    std::vector<rt::Surface> pageSurfaces;  // page number -> its surface, side = the page's size
+    // Page number -> its surface, side = the page's size; they go with the result.
+    std::vector<rt::Owned<rt::Surface>> pageSurfaces;
 };
 
 // One free-rectangle choice: the fitting rectangle of smallest w + h, the earliest of equals; -1 when

@@ -60,12 +60,8 @@ void read_compiled_texture(LoadContext& load, const std::string& name, int posit
 
 // All embedded textures of a file go through one surface and one pixel buffer, resized per texture.
 struct PixelScratch {
-    rt::Surface surface = rt::surface_create(1, 1);
-    rt::Buffer pixels = rt::buffer_create(1, rt::buffer_fast, 1);
-    ~PixelScratch() {
-        rt::surface_free(surface);
-        rt::buffer_delete(pixels);
-    }
+    const rt::Owned<rt::Surface> surface{rt::surface_create(1, 1)};
+    const rt::Owned<rt::Buffer> pixels{rt::buffer_create(1, rt::buffer_fast, 1)};
 };
 
 // False when the pixels do not fit in the file.
@@ -83,12 +79,12 @@ bool read_embedded_texture(LoadContext& load, PixelScratch& scratch, const std::
     if (!file.require(bytes, "the pixels of texture \"" + name + "\"")) return false;
     rt::Sprite sprite;
     if (bytes > 0) {
-        rt::surface_resize(scratch.surface, w, h);
-        rt::buffer_resize(scratch.pixels, static_cast<int>(bytes));
-        rt::buffer_copy(file.buffer(), file.tell(), static_cast<int>(bytes), scratch.pixels, 0);
+        rt::surface_resize(scratch.surface.get(), w, h);
+        rt::buffer_resize(scratch.pixels.get(), static_cast<int>(bytes));
+        rt::buffer_copy(file.buffer(), file.tell(), static_cast<int>(bytes), scratch.pixels.get(), 0);
         file.skip(bytes, "texture pixels");
-        rt::buffer_set_surface(scratch.pixels, scratch.surface, 0, 0, 0);
-        sprite = rt::sprite_create_from_surface(scratch.surface, 0, 0, w, h, false, false, 0, 0);
+        rt::buffer_set_surface(scratch.pixels.get(), scratch.surface.get(), 0, 0, 0);
+        sprite = rt::sprite_create_from_surface(scratch.surface.get(), 0, 0, w, h, false, false, 0, 0);
     }
     kaz_texture_add(sprite, name, flag);
     return true;

@@ -85,4 +85,9 @@ Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind 
 // Buffers alive now; leak tests compare it before and after.
 int buffer_live_count();
 
+// How rt::Owned<Buffer> frees its buffer.
+inline void free_handle(Buffer buffer) {
+    buffer_delete(buffer);
+}
+
 }  // namespace rt

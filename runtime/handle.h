@@ -1,7 +1,10 @@
 #pragma once
 // Typed handles for platform resources. A handle is a small number, as the toolkit stores resources in
-// its records and passes them around as numbers; -1 means "none".
+// its records and passes them around as numbers; -1 means "none". A function's temporaries are held
+// by an rt::Owned<Handle> (runtime/owned.h), which frees them on every path.
 #include <compare>
+
+#include "runtime/owned.h"
 
 namespace rt {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "runtime/gpu/gl_name.h"
 #include "runtime/gpu/handles.h"
 #include "runtime/gpu/vertex.h"
 
@@ -51,6 +52,29 @@ void delete_framebuffer(GLuint framebuffer);  // 0 is ignored
 // state was changed by code outside the platform.
 void forget_bindings();
 
+// --- owners of GL objects (gl_name.h) ---
+// No binding of these is remembered (a draw binds its vertex array every time): deleted directly.
+inline void delete_shader_stage(GLuint stage) {
+    glDeleteShader(stage);
+}
+inline void delete_renderbuffer(GLuint renderbuffer) {
+    glDeleteRenderbuffers(1, &renderbuffer);
+}
+inline void delete_vertex_array(GLuint vertex_array) {
+    glDeleteVertexArrays(1, &vertex_array);
+}
+inline void delete_buffer(GLuint buffer) {
+    glDeleteBuffers(1, &buffer);
+}
+using GlProgram = GlName<delete_program>;
+using GlShaderStage = GlName<delete_shader_stage>;
+using GlTexture = GlName<delete_texture>;
+using GlSampler = GlName<delete_sampler>;
+using GlFramebuffer = GlName<delete_framebuffer>;
+using GlRenderbuffer = GlName<delete_renderbuffer>;
+using GlVertexArray = GlName<delete_vertex_array>;
+using GlBuffer = GlName<delete_buffer>;
+
 // --- targets (surface.cpp) ---
 // Binds the current target's framebuffer and sets the viewport to it.
 void bind_current_target();
@@ -66,6 +90,8 @@ void read_surface_rgba(Surface surface, std::span<std::uint8_t> out);
 GLuint surface_framebuffer(Surface surface);
 
 // --- textures (texture.cpp) ---
+// A new w by h RGBA8 texture holding the pixels (top row first), or undefined ones for nullptr.
+GlTexture create_rgba_texture(int w, int h, const std::uint8_t* rgba);
 // A texture record owned by a surface (GL name given) or an internal user (font atlas).
 Texture register_texture(GLuint name, int w, int h, bool internal);
 void update_texture(Texture texture, GLuint name, int w, int h);

@@ -31,7 +31,7 @@ struct ActiveUniform {
 };
 
 struct ShaderRecord {
-    GLuint program = 0;
+    gpu_detail::GlProgram program;
     std::string name;
     bool internal = false;
     std::vector<gpu_detail::UniformDeclaration> declared;
@@ -58,7 +58,8 @@ struct SamplerRecord {
     int unit = -1;
 };
 
-gpu_detail::Registry<ShaderRecord> g_shaders;
+// Its records own their programs.
+auto& g_shaders = gpu_detail::process_lifetime<gpu_detail::Registry<ShaderRecord>>();
 gpu_detail::Registry<UniformRecord> g_uniforms;
 gpu_detail::Registry<SamplerRecord> g_samplers;
 int g_internal_shaders = 0;
@@ -105,20 +106,20 @@ std::string without_version(std::string_view source) {
     return s;
 }
 
-GLuint compile_stage(GLenum stage, const std::string& source, std::string& log) {
-    const GLuint s = glCreateShader(stage);
+// The compiled stage, or none with the compiler's log.
+gpu_detail::GlShaderStage compile_stage(GLenum stage, const std::string& source, std::string& log) {
+    gpu_detail::GlShaderStage s(glCreateShader(stage));
     const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
+    glShaderSource(s.get(), 1, &text, nullptr);
+    glCompileShader(s.get());
     GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(s.get(), GL_COMPILE_STATUS, &ok);
     if (!ok) {
         GLint length = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
+        glGetShaderiv(s.get(), GL_INFO_LOG_LENGTH, &length);
         log.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(s, length, nullptr, log.data());
-        glDeleteShader(s);
-        return 0;
+        glGetShaderInfoLog(s.get(), length, nullptr, log.data());
+        return {};
     }
     return s;
 }
@@ -154,15 +155,16 @@ int components(GLenum t) {
 
 void read_active_uniforms(ShaderRecord& r) {
     GLint count = 0;
-    glGetProgramiv(r.program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(r.program.get(), GL_ACTIVE_UNIFORMS, &count);
     char name[256];
     for (GLint i = 0; i < count; ++i) {
         GLsizei length = 0;
         ActiveUniform u;
-        glGetActiveUniform(r.program, static_cast<GLuint>(i), sizeof name, &length, &u.size, &u.type, name);
+        glGetActiveUniform(r.program.get(), static_cast<GLuint>(i), sizeof name, &length, &u.size, &u.type,
+                           name);
         std::string base(name, static_cast<std::size_t>(length));
         if (const auto bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
-        u.location = glGetUniformLocation(r.program, base.c_str());
+        u.location = glGetUniformLocation(r.program.get(), base.c_str());
         if (u.location < 0) continue;
         u.components = components(u.type);
         const auto values = static_cast<std::size_t>(std::max(u.size, 1) * u.components);
@@ -189,50 +191,57 @@ void assign_sampler_units(ShaderRecord& r) {
     }
     r.stages.assign(static_cast<std::size_t>(next), Texture{});
     for (const auto& [name, unit] : r.sampler_units) {
-        if (const ActiveUniform* u = find_active(r, name)) glProgramUniform1i(r.program, u->location, unit);
+        if (const ActiveUniform* u = find_active(r, name))
+            glProgramUniform1i(r.program.get(), u->location, unit);
     }
     if (const ActiveUniform* u = find_active(r, "gm_BaseTexture"))
-        glProgramUniform1i(r.program, u->location, 0);
+        glProgramUniform1i(r.program.get(), u->location, 0);
+}
+
+// The program linked from both sources with the standard header, or none (reported). The stages go
+// once it is linked.
+gpu_detail::GlProgram make_program(const std::string& label, std::string_view vertex_source,
+                                   std::string_view fragment_source) {
+    std::string log;
+    const gpu_detail::GlShaderStage vs =
+        compile_stage(GL_VERTEX_SHADER, shader_standard_header(false) + without_version(vertex_source), log);
+    if (!vs) {
+        report_error("Shader " + label + ": the vertex stage did not compile: " + log);
+        return {};
+    }
+    const gpu_detail::GlShaderStage fs = compile_stage(
+        GL_FRAGMENT_SHADER, shader_standard_header(true) + without_version(fragment_source), log);
+    if (!fs) {
+        report_error("Shader " + label + ": the fragment stage did not compile: " + log);
+        return {};
+    }
+    gpu_detail::GlProgram program(glCreateProgram());
+    glAttachShader(program.get(), vs.get());
+    glAttachShader(program.get(), fs.get());
+    for (GLuint i = 0; i < gpu_detail::kAttrCount; ++i)
+        glBindAttribLocation(program.get(), i, kAttributeNames[i]);
+    glLinkProgram(program.get());
+    GLint ok = 0;
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program.get(), GL_INFO_LOG_LENGTH, &length);
+        log.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program.get(), length, nullptr, log.data());
+        report_error("Shader " + label + " did not link: " + log);
+        return {};
+    }
+    return program;
 }
 
 Shader build(std::string_view name, std::string_view vertex_source, std::string_view fragment_source,
              bool internal) {
     if (!gpu_detail::ensure_context()) return Shader{};
     const std::string label(name);
-    std::string log;
-    const GLuint vs =
-        compile_stage(GL_VERTEX_SHADER, shader_standard_header(false) + without_version(vertex_source), log);
-    if (vs == 0) {
-        report_error("Shader " + label + ": the vertex stage did not compile: " + log);
-        return Shader{};
-    }
-    const GLuint fs = compile_stage(GL_FRAGMENT_SHADER,
-                                    shader_standard_header(true) + without_version(fragment_source), log);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        report_error("Shader " + label + ": the fragment stage did not compile: " + log);
-        return Shader{};
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    for (GLuint i = 0; i < gpu_detail::kAttrCount; ++i) glBindAttribLocation(program, i, kAttributeNames[i]);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        log.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        gpu_detail::delete_program(program);
-        report_error("Shader " + label + " did not link: " + log);
-        return Shader{};
-    }
+    gpu_detail::GlProgram program = make_program(label, vertex_source, fragment_source);
+    if (!program) return Shader{};
     ShaderRecord r;
-    r.program = program;
+    r.program = std::move(program);
     r.name = label;
     r.internal = internal;
     r.declared = gpu_detail::parse_uniform_declarations(shader_standard_header(true));
@@ -335,7 +344,7 @@ void set_elements(const Resolved& r, int count, ValueOf value_of) {
     }
     if (!changed) return;
     u.known = std::max(u.known, count);
-    upload(r.shader->program, u, count);
+    upload(r.shader->program.get(), u, count);
 }
 
 // The element count an array upload of n values fills: the last element may be partly given, and
@@ -355,8 +364,8 @@ void set_components(Uniform uniform, const double* values, int n) {
     n = std::min(n, c);
     if (n < c && u.known == 0) {
         // The components not given keep what GL holds, so GL is asked once.
-        if (!u.floats.empty()) glGetUniformfv(r.shader->program, u.location, u.floats.data());
-        if (!u.ints.empty()) glGetUniformiv(r.shader->program, u.location, u.ints.data());
+        if (!u.floats.empty()) glGetUniformfv(r.shader->program.get(), u.location, u.floats.data());
+        if (!u.ints.empty()) glGetUniformiv(r.shader->program.get(), u.location, u.ints.data());
         u.known = 1;
     }
     const bool to_float = !u.floats.empty();
@@ -396,7 +405,6 @@ Shader shader_create(std::string_view name, std::string_view vertex_source,
 void shader_delete(Shader shader) {
     ShaderRecord* r = g_shaders.get(shader.id);
     if (r == nullptr || r->internal) return;
-    gpu_detail::delete_program(r->program);
     if (g_current == shader) g_current = Shader{};
     g_shaders.remove(shader.id);
 }
@@ -570,7 +578,7 @@ bool prepare_program(Texture base_texture) {
     ShaderRecord* r = g_shaders.get(g_current.id);
     if (r == nullptr) r = g_shaders.get(g_default.id);
     if (r == nullptr) return false;
-    use_program(r->program);
+    use_program(r->program.get());
     if (r->matrices >= 0) send_matrices(*r);
     r->stages[0] = base_texture;
     for (std::size_t unit = 0; unit < r->stages.size(); ++unit)
@@ -580,7 +588,6 @@ bool prepare_program(Texture base_texture) {
 }
 
 void free_all_shaders() {
-    g_shaders.for_each([](int, ShaderRecord& r) { delete_program(r.program); });
     g_shaders.clear();
     g_uniforms.clear();
     g_samplers.clear();

@@ -1,5 +1,7 @@
 #include "runtime/gpu/state.h"
 
+#include <array>
+
 #include "runtime/gpu/context.h"
 #include "runtime/gpu/internal.h"
 
@@ -19,7 +21,8 @@ struct RenderState {
 };
 
 RenderState g_state;
-GLuint g_samplers[2][2] = {};  // [linear][repeat]
+using SamplerObjects = std::array<std::array<gpu_detail::GlSampler, 2>, 2>;  // [linear][repeat]
+SamplerObjects& g_samplers = gpu_detail::process_lifetime<SamplerObjects>();
 
 GLenum gl_factor(BlendFactor f) {
     switch (f) {
@@ -86,15 +89,16 @@ void apply_render_state() {
 }
 
 void bind_samplers(int unit_count) {
-    const GLuint sampler = g_samplers[g_state.linear ? 1 : 0][g_state.repeat ? 1 : 0];
+    const GLuint sampler = g_samplers[g_state.linear ? 1 : 0][g_state.repeat ? 1 : 0].get();
     for (int unit = 0; unit < unit_count; ++unit) bind_sampler_unit(static_cast<GLuint>(unit), sampler);
 }
 
 void create_state_objects() {
     for (int linear = 0; linear < 2; ++linear) {
         for (int repeat = 0; repeat < 2; ++repeat) {
-            GLuint& s = g_samplers[linear][repeat];
+            GLuint s = 0;
             glCreateSamplers(1, &s);
+            g_samplers[linear][repeat] = GlSampler(s);
             const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
             const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
             glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
@@ -106,12 +110,7 @@ void create_state_objects() {
 }
 
 void destroy_state_objects() {
-    for (auto& row : g_samplers) {
-        for (GLuint& s : row) {
-            delete_sampler(s);
-            s = 0;
-        }
-    }
+    g_samplers = SamplerObjects{};
 }
 
 void clear_framebuffer(GLuint framebuffer, const float rgba[4], bool depth) {

@@ -14,10 +14,14 @@
 namespace rt {
 namespace {
 
+struct SurfaceObjects {
+    gpu_detail::GlTexture colour;
+    gpu_detail::GlRenderbuffer depth;
+    gpu_detail::GlFramebuffer framebuffer;
+};
+
 struct SurfaceRecord {
-    GLuint framebuffer = 0;
-    GLuint colour = 0;
-    GLuint depth = 0;
+    SurfaceObjects gl;
     int width = 0;
     int height = 0;
     Texture texture;
@@ -30,28 +34,27 @@ struct TargetEntry {
     Matrix saved_projection;
 };
 
-gpu_detail::Registry<SurfaceRecord> g_surfaces;
+// Its records own their GL objects.
+auto& g_surfaces = gpu_detail::process_lifetime<gpu_detail::Registry<SurfaceRecord>>();
 std::vector<TargetEntry> g_stack;
 Surface g_application;
 int g_application_count = 0;
 
-void make_gl_objects(SurfaceRecord& s) {
-    glCreateTextures(GL_TEXTURE_2D, 1, &s.colour);
-    glTextureStorage2D(s.colour, 1, GL_RGBA8, s.width, s.height);
-    glCreateRenderbuffers(1, &s.depth);
-    glNamedRenderbufferStorage(s.depth, GL_DEPTH24_STENCIL8, s.width, s.height);
-    glCreateFramebuffers(1, &s.framebuffer);
-    glNamedFramebufferTexture(s.framebuffer, GL_COLOR_ATTACHMENT0, s.colour, 0);
-    glNamedFramebufferRenderbuffer(s.framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+SurfaceObjects make_gl_objects(int width, int height) {
+    SurfaceObjects gl;
+    gl.colour = gpu_detail::create_rgba_texture(width, height, nullptr);
+    GLuint name = 0;
+    glCreateRenderbuffers(1, &name);
+    gl.depth = gpu_detail::GlRenderbuffer(name);
+    glNamedRenderbufferStorage(gl.depth.get(), GL_DEPTH24_STENCIL8, width, height);
+    glCreateFramebuffers(1, &name);
+    gl.framebuffer = gpu_detail::GlFramebuffer(name);
+    glNamedFramebufferTexture(gl.framebuffer.get(), GL_COLOR_ATTACHMENT0, gl.colour.get(), 0);
+    glNamedFramebufferRenderbuffer(gl.framebuffer.get(), GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                   gl.depth.get());
     const float transparent[4] = {0, 0, 0, 0};
-    gpu_detail::clear_framebuffer(s.framebuffer, transparent, true);
-}
-
-void delete_gl_objects(SurfaceRecord& s) {
-    gpu_detail::delete_framebuffer(s.framebuffer);
-    glDeleteRenderbuffers(1, &s.depth);
-    gpu_detail::delete_texture(s.colour);
-    s.framebuffer = s.depth = s.colour = 0;
+    gpu_detail::clear_framebuffer(gl.framebuffer.get(), transparent, true);
+    return gl;
 }
 
 SurfaceRecord* current_record() {
@@ -78,10 +81,10 @@ Surface add_surface(int w, int h, bool application) {
     record.width = clamp_side(w);
     record.height = clamp_side(h);
     record.application = application;
-    make_gl_objects(record);
-    record.texture = gpu_detail::register_texture(record.colour, record.width, record.height, false);
+    record.gl = make_gl_objects(record.width, record.height);
+    record.texture = gpu_detail::register_texture(record.gl.colour.get(), record.width, record.height, false);
     if (application) ++g_application_count;
-    return Surface(g_surfaces.add(record));
+    return Surface(g_surfaces.add(std::move(record)));
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ namespace gpu_detail {
 void bind_current_target() {
     SurfaceRecord* r = current_record();
     if (r == nullptr) return;
-    bind_framebuffer(r->framebuffer, r->width, r->height);
+    bind_framebuffer(r->gl.framebuffer.get(), r->width, r->height);
 }
 
 int current_target_width() {
@@ -109,10 +112,7 @@ void clear_target_stack() {
 
 void free_all_surfaces() {
     g_stack.clear();
-    g_surfaces.for_each([](int, SurfaceRecord& s) {
-        gpu_detail::unregister_texture(s.texture);
-        delete_gl_objects(s);
-    });
+    g_surfaces.for_each([](int, SurfaceRecord& s) { gpu_detail::unregister_texture(s.texture); });
     g_surfaces.clear();
     g_application = Surface{};
     g_application_count = 0;
@@ -125,7 +125,7 @@ Surface create_application_surface(int w, int h) {
 
 GLuint surface_framebuffer(Surface surface) {
     const SurfaceRecord* r = g_surfaces.get(surface.id);
-    return r ? r->framebuffer : 0;
+    return r ? r->gl.framebuffer.get() : 0;
 }
 
 void read_surface_rgba(Surface surface, std::span<std::uint8_t> out) {
@@ -134,7 +134,8 @@ void read_surface_rgba(Surface surface, std::span<std::uint8_t> out) {
     const std::size_t size = static_cast<std::size_t>(r->width) * r->height * 4;
     if (out.size() < size) return;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTextureImage(r->colour, 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(size), out.data());
+    glGetTextureImage(r->gl.colour.get(), 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(size),
+                      out.data());
 }
 
 }  // namespace gpu_detail
@@ -162,7 +163,6 @@ void surface_free(Surface surface) {
         g_stack.erase(g_stack.begin() + static_cast<std::ptrdiff_t>(i));
     }
     gpu_detail::unregister_texture(r->texture);
-    delete_gl_objects(*r);
     g_surfaces.remove(surface.id);
     gpu_detail::bind_current_target();
 }
@@ -170,11 +170,11 @@ void surface_free(Surface surface) {
 void surface_resize(Surface surface, int w, int h) {
     SurfaceRecord* r = g_surfaces.get(surface.id);
     if (r == nullptr) return;
-    delete_gl_objects(*r);
+    r->gl = SurfaceObjects{};  // the old objects go first: both sizes are never held at once
     r->width = clamp_side(w);
     r->height = clamp_side(h);
-    make_gl_objects(*r);
-    gpu_detail::update_texture(r->texture, r->colour, r->width, r->height);
+    r->gl = make_gl_objects(r->width, r->height);
+    gpu_detail::update_texture(r->texture, r->gl.colour.get(), r->width, r->height);
     if (!g_stack.empty() && g_stack.back().surface == surface)
         matrix_set(matrix_projection, matrix_build_projection_pixels(r->width, r->height));
     gpu_detail::bind_current_target();
@@ -233,7 +233,8 @@ void buffer_set_surface(Buffer buffer, Surface surface, int, int offset, int) {
         std::memcpy(pixels.data(), bytes.data() + offset, n);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTextureSubImage2D(r->colour, 0, 0, 0, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTextureSubImage2D(r->gl.colour.get(), 0, 0, 0, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
 }
 
 void buffer_get_surface(Buffer buffer, Surface surface, int, int offset, int) {
@@ -259,7 +260,7 @@ std::array<std::uint8_t, 4> surface_get_pixel(Surface surface, int x, int y) {
     if (r == nullptr || x < 0 || y < 0 || x >= r->width || y >= r->height) return {0, 0, 0, 0};
     std::array<std::uint8_t, 4> p{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTextureSubImage(r->colour, 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, 4, p.data());
+    glGetTextureSubImage(r->gl.colour.get(), 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, 4, p.data());
     return p;
 }
 

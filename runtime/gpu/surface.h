@@ -50,4 +50,9 @@ int surface_getpixel(Surface surface, int x, int y);
 
 int surface_live_count();
 
+// How rt::Owned<Surface> frees its surface.
+inline void free_handle(Surface surface) {
+    surface_free(surface);
+}
+
 }  // namespace rt

@@ -35,12 +35,13 @@ struct Font {
     int ascender = 0;
     int line_height = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
-    GLuint atlas = 0;
+    gpu_detail::GlTexture atlas;
     Texture atlas_texture;
     int shelf_x = 0, shelf_y = 0, shelf_height = 0;
 };
 
-Font g_font;
+// It owns the atlas texture.
+Font& g_font = gpu_detail::process_lifetime<Font>();
 
 std::string find_font_file() {
     std::string path;
@@ -108,9 +109,9 @@ std::vector<char32_t> decode(std::string_view s) {
 void clear_atlas() {
     g_font.glyphs.clear();
     g_font.shelf_x = g_font.shelf_y = g_font.shelf_height = 0;
-    if (g_font.atlas != 0) {
+    if (g_font.atlas) {
         const std::uint8_t zero[4] = {0, 0, 0, 0};
-        glClearTexImage(g_font.atlas, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero);
+        glClearTexImage(g_font.atlas.get(), 0, GL_RGBA, GL_UNSIGNED_BYTE, zero);
     }
 }
 
@@ -126,10 +127,10 @@ const Glyph* glyph(char32_t cp) {
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     if (g.width > 0 && g.height > 0) {
-        if (g_font.atlas == 0) {
-            glCreateTextures(GL_TEXTURE_2D, 1, &g_font.atlas);
-            glTextureStorage2D(g_font.atlas, 1, GL_RGBA8, kAtlasSize, kAtlasSize);
-            g_font.atlas_texture = gpu_detail::register_texture(g_font.atlas, kAtlasSize, kAtlasSize, true);
+        if (!g_font.atlas) {
+            g_font.atlas = gpu_detail::create_rgba_texture(kAtlasSize, kAtlasSize, nullptr);
+            g_font.atlas_texture =
+                gpu_detail::register_texture(g_font.atlas.get(), kAtlasSize, kAtlasSize, true);
             clear_atlas();
         }
         if (g_font.shelf_x + g.width + 1 > kAtlasSize) {
@@ -147,7 +148,7 @@ const Glyph* glyph(char32_t cp) {
             }
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTextureSubImage2D(g_font.atlas, 0, g_font.shelf_x, g_font.shelf_y, g.width, g.height, GL_RGBA,
+        glTextureSubImage2D(g_font.atlas.get(), 0, g_font.shelf_x, g_font.shelf_y, g.width, g.height, GL_RGBA,
                             GL_UNSIGNED_BYTE, rgba.data());
         g.u0 = static_cast<float>(g_font.shelf_x) / kAtlasSize;
         g.v0 = static_cast<float>(g_font.shelf_y) / kAtlasSize;
@@ -179,10 +180,7 @@ void put(std::vector<std::uint8_t>& out, float x, float y, const std::uint8_t rg
 
 namespace gpu_detail {
 void free_font() {
-    if (g_font.atlas != 0) {
-        delete_texture(g_font.atlas);
-        unregister_texture(g_font.atlas_texture);
-    }
+    if (g_font.atlas) unregister_texture(g_font.atlas_texture);
     if (g_font.face) FT_Done_Face(g_font.face);
     if (g_font.library) FT_Done_FreeType(g_font.library);
     g_font = Font{};

@@ -13,7 +13,7 @@ namespace rt {
 namespace {
 
 struct TextureRecord {
-    GLuint name = 0;  // 0 until a sprite's pixels are first uploaded
+    GLuint name = 0;  // held by its owner; 0 until a sprite's pixels are first uploaded
     int width = 0;
     int height = 0;
     bool internal = false;  // not counted: the platform's own (font atlas)
@@ -27,23 +27,14 @@ struct SpriteRecord {
     int y_origin = 0;
     std::vector<std::uint8_t> rgba;
     Texture texture;
+    gpu_detail::GlTexture uploaded;  // its texture's GL object, once drawn with
 };
 
 gpu_detail::Registry<TextureRecord> g_textures;
-gpu_detail::Registry<SpriteRecord> g_sprites;
+// Its records own their GL textures, and so does the white texture.
+auto& g_sprites = gpu_detail::process_lifetime<gpu_detail::Registry<SpriteRecord>>();
 int g_internal_textures = 0;
-GLuint g_white = 0;
-
-GLuint make_gl_texture(int w, int h, const std::uint8_t* rgba) {
-    GLuint name = 0;
-    glCreateTextures(GL_TEXTURE_2D, 1, &name);
-    glTextureStorage2D(name, 1, GL_RGBA8, w, h);
-    if (rgba != nullptr) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTextureSubImage2D(name, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    }
-    return name;
-}
+auto& g_white = gpu_detail::process_lifetime<gpu_detail::GlTexture>();
 
 Sprite add_sprite(int w, int h, std::vector<std::uint8_t> rgba, int xo, int yo) {
     SpriteRecord record;
@@ -64,6 +55,18 @@ Sprite add_sprite(int w, int h, std::vector<std::uint8_t> rgba, int xo, int yo) 
 }  // namespace
 
 namespace gpu_detail {
+
+GlTexture create_rgba_texture(int w, int h, const std::uint8_t* rgba) {
+    GLuint name = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &name);
+    GlTexture texture(name);
+    glTextureStorage2D(name, 1, GL_RGBA8, w, h);
+    if (rgba != nullptr) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTextureSubImage2D(name, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+    return texture;
+}
 
 Texture register_texture(GLuint name, int w, int h, bool internal) {
     TextureRecord record;
@@ -93,30 +96,26 @@ void unregister_texture(Texture texture) {
 GLuint texture_gl_name(Texture texture) {
     TextureRecord* r = g_textures.get(texture.id);
     if (r != nullptr && r->name == 0 && r->sprite >= 0) {
-        if (SpriteRecord* s = g_sprites.get(r->sprite))
-            r->name = make_gl_texture(s->width, s->height, s->rgba.data());
+        if (SpriteRecord* s = g_sprites.get(r->sprite)) {
+            s->uploaded = create_rgba_texture(s->width, s->height, s->rgba.data());
+            r->name = s->uploaded.get();
+        }
     }
     if (r != nullptr && r->name != 0) return r->name;
-    if (g_white == 0) {
+    if (!g_white) {
         const std::uint8_t white[4] = {255, 255, 255, 255};
-        g_white = make_gl_texture(1, 1, white);
+        g_white = create_rgba_texture(1, 1, white);
     }
-    return g_white;
+    return g_white.get();
 }
 
 void free_all_sprites() {
-    g_sprites.for_each([](int, SpriteRecord& s) {
-        if (TextureRecord* t = g_textures.get(s.texture.id)) {
-            delete_texture(t->name);
-            g_textures.remove(s.texture.id);
-        }
-    });
+    g_sprites.for_each([](int, SpriteRecord& s) { g_textures.remove(s.texture.id); });
     g_sprites.clear();
 }
 
 void free_texture_objects() {
-    delete_texture(g_white);
-    g_white = 0;
+    g_white = GlTexture{};
     g_textures.clear();
     g_internal_textures = 0;
 }
@@ -171,10 +170,7 @@ bool sprite_exists(Sprite sprite) {
 void sprite_delete(Sprite sprite) {
     SpriteRecord* s = g_sprites.get(sprite.id);
     if (s == nullptr) return;
-    if (TextureRecord* t = g_textures.get(s->texture.id)) {
-        gpu_detail::delete_texture(t->name);
-        g_textures.remove(s->texture.id);
-    }
+    g_textures.remove(s->texture.id);
     g_sprites.remove(sprite.id);
 }
 

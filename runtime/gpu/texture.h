@@ -49,4 +49,9 @@ int texture_get_height(Texture texture);
 int sprite_live_count();
 int texture_live_count();
 
+// How rt::Owned<Sprite> frees its sprite.
+inline void free_handle(Sprite sprite) {
+    sprite_delete(sprite);
+}
+
 }  // namespace rt

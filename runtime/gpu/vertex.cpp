@@ -32,8 +32,8 @@ struct FormatRecord {
 
 // GL objects that draw vertices of one layout.
 struct GpuMesh {
-    GLuint vao = 0;
-    GLuint vbo = 0;
+    gpu_detail::GlVertexArray vao;
+    gpu_detail::GlBuffer vbo;
     std::shared_ptr<const Layout> configured;  // held so its address cannot be reused
 };
 
@@ -49,12 +49,14 @@ struct BufferRecord {
 };
 
 gpu_detail::Registry<FormatRecord> g_formats;
-gpu_detail::Registry<BufferRecord> g_buffers;
+// These own their meshes' GL objects.
+auto& g_buffers = gpu_detail::process_lifetime<gpu_detail::Registry<BufferRecord>>();
 int g_internal_formats = 0;
 bool g_building = false;
 std::vector<ElementKind> g_building_elements;
 VertexFormat g_format_2d;
-std::map<int, GpuMesh> g_stream_meshes;  // by format id  // for raw draws (2-D drawing, text)
+// For raw draws (2-D drawing, text), by format id.
+auto& g_stream_meshes = gpu_detail::process_lifetime<std::map<int, GpuMesh>>();
 
 int element_size(ElementKind k) {
     switch (k) {
@@ -131,38 +133,36 @@ GLenum gl_primitive(Primitive p) {
 
 void configure(GpuMesh& mesh, const std::shared_ptr<const Layout>& shared) {
     const Layout& layout = *shared;
-    if (mesh.vao == 0) {
-        glCreateVertexArrays(1, &mesh.vao);
-        glCreateBuffers(1, &mesh.vbo);
+    if (!mesh.vao) {
+        GLuint name = 0;
+        glCreateVertexArrays(1, &name);
+        mesh.vao = gpu_detail::GlVertexArray(name);
+        glCreateBuffers(1, &name);
+        mesh.vbo = gpu_detail::GlBuffer(name);
     }
     if (mesh.configured == shared) return;
-    for (GLuint loc = 0; loc < gpu_detail::kAttrCount; ++loc) glDisableVertexArrayAttrib(mesh.vao, loc);
-    glVertexArrayVertexBuffer(mesh.vao, 0, mesh.vbo, 0, layout.stride);
+    for (GLuint loc = 0; loc < gpu_detail::kAttrCount; ++loc) glDisableVertexArrayAttrib(mesh.vao.get(), loc);
+    glVertexArrayVertexBuffer(mesh.vao.get(), 0, mesh.vbo.get(), 0, layout.stride);
     for (const Element& e : layout.elements) {
         if (e.location < 0) continue;
         const auto loc = static_cast<GLuint>(e.location);
-        glEnableVertexArrayAttrib(mesh.vao, loc);
+        glEnableVertexArrayAttrib(mesh.vao.get(), loc);
         const auto offset = static_cast<GLuint>(e.offset);
         if (e.kind == ElementKind::colour) {
-            glVertexArrayAttribFormat(mesh.vao, loc, 4, GL_UNSIGNED_BYTE, GL_TRUE, offset);
+            glVertexArrayAttribFormat(mesh.vao.get(), loc, 4, GL_UNSIGNED_BYTE, GL_TRUE, offset);
         } else {
-            glVertexArrayAttribFormat(mesh.vao, loc, element_size(e.kind) / 4, GL_FLOAT, GL_FALSE, offset);
+            glVertexArrayAttribFormat(mesh.vao.get(), loc, element_size(e.kind) / 4, GL_FLOAT, GL_FALSE,
+                                      offset);
         }
-        glVertexArrayAttribBinding(mesh.vao, loc, 0);
+        glVertexArrayAttribBinding(mesh.vao.get(), loc, 0);
     }
     mesh.configured = shared;
-}
-
-void free_mesh(GpuMesh& mesh) {
-    if (mesh.vao != 0) glDeleteVertexArrays(1, &mesh.vao);
-    if (mesh.vbo != 0) glDeleteBuffers(1, &mesh.vbo);
-    mesh = GpuMesh{};
 }
 
 void draw_mesh(GpuMesh& mesh, int count, Primitive primitive, Texture texture) {
     if (!gpu_detail::prepare_program(texture)) return;
     gpu_detail::bind_current_target();
-    glBindVertexArray(mesh.vao);
+    glBindVertexArray(mesh.vao.get());
     glDrawArrays(gl_primitive(primitive), 0, count);
 }
 
@@ -292,7 +292,6 @@ VertexBuffer vertex_create_buffer_from_buffer_ext(Buffer source, VertexFormat fo
 void vertex_delete_buffer(VertexBuffer vbuff) {
     BufferRecord* b = g_buffers.get(vbuff.id);
     if (b == nullptr) return;
-    free_mesh(b->mesh);
     g_buffers.remove(vbuff.id);
 }
 
@@ -396,7 +395,7 @@ void vertex_submit(VertexBuffer vbuff, Primitive primitive, Texture texture) {
     if (count == 0 || !gpu_detail::ensure_context()) return;
     configure(b->mesh, b->layout);
     if (b->dirty) {
-        glNamedBufferData(b->mesh.vbo, static_cast<GLsizeiptr>(b->bytes.size()), b->bytes.data(),
+        glNamedBufferData(b->mesh.vbo.get(), static_cast<GLsizeiptr>(b->bytes.size()), b->bytes.data(),
                           b->frozen ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
         b->dirty = false;
     }
@@ -426,7 +425,7 @@ void draw_vertices(std::span<const std::uint8_t> bytes, int vertex_count, Vertex
     if (bytes.size() < size) return;
     GpuMesh& mesh = g_stream_meshes[format.id];
     configure(mesh, f->layout);
-    glNamedBufferData(mesh.vbo, static_cast<GLsizeiptr>(size), bytes.data(), GL_STREAM_DRAW);
+    glNamedBufferData(mesh.vbo.get(), static_cast<GLsizeiptr>(size), bytes.data(), GL_STREAM_DRAW);
     draw_mesh(mesh, vertex_count, primitive, texture);
 }
 
@@ -441,9 +440,7 @@ VertexFormat vertex_format_2d() {
 }
 
 void free_all_vertex_buffers() {
-    g_buffers.for_each([](int, BufferRecord& b) { free_mesh(b.mesh); });
     g_buffers.clear();
-    for (auto& [layout, mesh] : g_stream_meshes) free_mesh(mesh);
     g_stream_meshes.clear();
 }
 

@@ -91,4 +91,9 @@ Buffer buffer_create_from_vertex_buffer(VertexBuffer vbuff, BufferKind kind, int
 int vertex_buffer_live_count();
 int vertex_format_live_count();
 
+// How rt::Owned<VertexBuffer> frees its buffer.
+inline void free_handle(VertexBuffer vbuff) {
+    vertex_delete_buffer(vbuff);
+}
+
 }  // namespace rt

@@ -61,9 +61,6 @@ TEST(GrownPageSize, NextPowerOfTwoOrAnEighthOfIt) {
 
 class PackPagesTest : public CompilerTest {
   protected:
-    void TearDown() override {
-        for (rt::Surface s : packed.pageSurfaces) rt::surface_free(s);
-    }
     void add(int w, int h, Rgba colour = {255, 0, 0, 255}) {
         const rt::Sprite s = solid_sprite(w, h, colour);
         sprites.push_back(s);
@@ -90,7 +87,7 @@ TEST_F(PackPagesTest, OneSpriteFillsAPageOfItsOwnSize) {
     add(100, 100);
     packed = kaz__pack_pages(queue, 1024, 0);
     ASSERT_EQ(packed.pageSurfaces.size(), 1u);
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0]), 100);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0].get()), 100);
     EXPECT_EQ(placements(), (std::vector<std::array<double, 5>>{{0, 0, 0, 100, 100}}));
     EXPECT_EQ(growth_messages(), 0);
     EXPECT_EQ(queue.size(), 1);  // the compile's own queue stays full
@@ -102,7 +99,7 @@ TEST_F(PackPagesTest, TwoSpritesGrowThePageToAPowerOfTwo) {
     packed = kaz__pack_pages(queue, 1024, 0);
     EXPECT_EQ(log.count(rt::LogKind::debug, "\tSize 64 is too small. Resizing texpage to 128"), 1);
     EXPECT_EQ(growth_messages(), 1);
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0]), 128);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0].get()), 128);
     EXPECT_EQ(placements(), (std::vector<std::array<double, 5>>{{0, 0, 0, 64, 64}, {0, 64, 0, 64, 64}}));
     EXPECT_EQ(packed.placements[0].sprite, sprites[0]);  // equal keys leave in the order queued
 }
@@ -130,9 +127,9 @@ TEST_F(PackPagesTest, AFullPageStartsTheNextAtThePowerOfTwoOfTheLargestLeft) {
     EXPECT_EQ(log.count(rt::LogKind::debug, "\tTexpage0 is full, starting new texpage"), 1);
     EXPECT_EQ(log.count(rt::LogKind::debug, "\tTexpage1 is full, starting new texpage"), 1);
     ASSERT_EQ(packed.pageSurfaces.size(), 3u);
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0]), 256);
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[1]), 256);  // key 200 rounded up
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[2]), 128);  // key 100 rounded up
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0].get()), 256);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[1].get()), 256);  // key 200 rounded up
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[2].get()), 128);  // key 100 rounded up
     EXPECT_EQ(placements(), (std::vector<std::array<double, 5>>{
                                 {0, 0, 0, 200, 200}, {1, 0, 0, 200, 200}, {2, 0, 0, 100, 100}}));
 }
@@ -141,7 +138,7 @@ TEST_F(PackPagesTest, PagesHoldTheSpritesPixelsWhereThePlacementsSay) {
     add(8, 8, {255, 0, 0, 255});
     add(4, 4, {0, 0, 255, 128});
     packed = kaz__pack_pages(queue, 64, 0);
-    const rt::Surface page = packed.pageSurfaces[0];
+    const rt::Surface page = packed.pageSurfaces[0].get();
     for (const TexPlacement& p : packed.placements) {
         const Rgba expected = rt::sprite_get_pixel(p.sprite, 0, 0);
         EXPECT_EQ(rt::surface_get_pixel(page, int(p.x), int(p.y)), expected);
@@ -229,8 +226,8 @@ TEST_F(PackPagesTest, AnEmptyPageIsFollowedByALargerOneThatHoldsTheSprite) {
     packed = kaz__pack_pages(queue, 256, -2);
     EXPECT_EQ(log.count(rt::LogKind::debug, "\tTexpage0 is full, starting new texpage"), 1);
     ASSERT_EQ(packed.pageSurfaces.size(), 2u);
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0]), 150);
-    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[1]), 256);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[0].get()), 150);
+    EXPECT_EQ(rt::surface_get_width(packed.pageSurfaces[1].get()), 256);
     EXPECT_EQ(placements(), (std::vector<std::array<double, 5>>{{1, 0, 0, 200, 100}}));
 }
 
