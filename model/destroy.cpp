@@ -26,10 +26,3 @@ int kaz_model_destroy(int model) {
     kaz__model_unregister(model);
     return 0;
 }
-
-int kaz_model_freeze(int model) {
-    if (const ModelRecord* record = kaz_model_get(model)) {
-        for (const rt::VertexBuffer vbuff : record->vBuff) rt::vertex_freeze(vbuff);
-    }
-    return 0;
-}

@@ -1,5 +1,5 @@
 #pragma once
-// The end of a loaded model's life, and freezing its vertex buffers.
+// The end of a loaded model's life.
 
 // Writes "Destroying KAZ model <name>" to the debug output, releases every resource the load made
 // (the submodels' vertex buffers, the paths of its node properties, its collision buffers; its
@@ -8,7 +8,3 @@
 // no model (never loaded, or destroyed before) does nothing. An empty record (a refused file) only
 // leaves the list, with no message. Returns 0.
 int kaz_model_destroy(int model);
-
-// Freezes every submodel vertex buffer of the model (a frozen buffer can still be drawn and deleted,
-// no longer filled); changes nothing else. Returns 0.
-int kaz_model_freeze(int model);

@@ -1,4 +1,4 @@
-// Destroying and freezing models: every resource a load made is released, textures stay registered.
+// Destroying models: every resource a load made is released, textures stay registered.
 #include "model/destroy.h"
 
 #include <gtest/gtest.h>
@@ -178,24 +178,6 @@ TEST_F(DestroyTest, UnknownOrDestroyedIdsDoNothing) {
     for (const int id : {model, -1, 99999}) EXPECT_EQ(kaz_model_destroy(id), 0);
     EXPECT_EQ(LiveCounts{}, before);
     EXPECT_TRUE(log.entries().empty());
-}
-
-TEST_F(DestroyTest, FreezeFreezesEverySubmodel) {
-    const int model = load(rich_model(), "Rich.kaz");
-    const ModelRecord& record = *kaz_model_get(model);
-    for (const rt::VertexBuffer v : record.vBuff) EXPECT_FALSE(rt::vertex_is_frozen(v));
-    EXPECT_EQ(kaz_model_freeze(model), 0);
-    for (const rt::VertexBuffer v : record.vBuff) EXPECT_TRUE(rt::vertex_is_frozen(v));
-    EXPECT_EQ(kaz_model_freeze(model), 0);  // twice is harmless
-    kaz_model_destroy(model);
-}
-
-TEST_F(DestroyTest, FreezeOfNothingDoesNothing) {
-    ModelFile f;
-    const int model = load(f, "Empty.kaz");
-    EXPECT_EQ(kaz_model_freeze(model), 0);
-    EXPECT_EQ(kaz_model_freeze(-1), 0);
-    kaz_model_destroy(model);
 }
 
 }  // namespace
