@@ -120,32 +120,29 @@ std::string count_fault(const ModelRecord& model, std::size_t textureCount) {
 class FileWriter {
   public:
     FileWriter() : buff_(rt::buffer_create(10, rt::buffer_grow, 1)) {}
-    ~FileWriter() { rt::buffer_delete(buff_); }
-    FileWriter(const FileWriter&) = delete;
-    FileWriter& operator=(const FileWriter&) = delete;
 
-    void u8(double v) { rt::buffer_write(buff_, rt::buffer_u8, v); }
-    void u32(double v) { rt::buffer_write(buff_, rt::buffer_u32, v); }
-    void f32(double v) { rt::buffer_write(buff_, rt::buffer_f32, v); }
+    void u8(double v) { rt::buffer_write(buff_.get(), rt::buffer_u8, v); }
+    void u32(double v) { rt::buffer_write(buff_.get(), rt::buffer_u32, v); }
+    void f32(double v) { rt::buffer_write(buff_.get(), rt::buffer_f32, v); }
     // A true value (above 0.5) is the byte 1, anything else 0.
-    void boolean(double v) { rt::buffer_write(buff_, rt::buffer_bool, v > 0.5 ? 1 : 0); }
+    void boolean(double v) { rt::buffer_write(buff_.get(), rt::buffer_bool, v > 0.5 ? 1 : 0); }
     // The reader ends a text at its first NUL: anything after one would be read as the next fields.
     void text(std::string_view s) {
-        rt::buffer_write_string(buff_, rt::buffer_string, s.substr(0, s.find('\0')));
+        rt::buffer_write_string(buff_.get(), rt::buffer_string, s.substr(0, s.find('\0')));
     }
-    std::int64_t tell() const { return rt::buffer_tell(buff_); }
-    void poke_u32(std::int64_t at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u32, v); }
-    void poke_u8(std::int64_t at, double v) { rt::buffer_poke(buff_, at, rt::buffer_u8, v); }
+    std::int64_t tell() const { return rt::buffer_tell(buff_.get()); }
+    void poke_u32(std::int64_t at, double v) { rt::buffer_poke(buff_.get(), at, rt::buffer_u32, v); }
+    void poke_u8(std::int64_t at, double v) { rt::buffer_poke(buff_.get(), at, rt::buffer_u8, v); }
     // The whole of another buffer, as a block.
     void block(rt::Buffer source) {
         const std::int64_t size = rt::buffer_get_size(source);
-        rt::buffer_copy(source, 0, size, buff_, tell());
-        rt::buffer_seek(buff_, rt::buffer_seek_relative, size);
+        rt::buffer_copy(source, 0, size, buff_.get(), tell());
+        rt::buffer_seek(buff_.get(), rt::buffer_seek_relative, size);
     }
-    bool save(const std::string& path) const { return rt::buffer_save(buff_, path); }
+    bool save(const std::string& path) const { return rt::buffer_save(buff_.get(), path); }
 
   private:
-    rt::Buffer buff_;
+    const rt::Owned<rt::Buffer> buff_;
 };
 
 // A scaled byte is truncated, but a product that misses a whole number only by rounding error (255 /
@@ -193,10 +190,10 @@ void write_materials(FileWriter& out, const ModelRecord& model) {
 
 void write_submodels(FileWriter& out, ModelRecord& model) {
     for (std::size_t i = 0; i < model.vBuff.size(); ++i) {
-        const rt::Buffer tmp = rt::buffer_create_from_vertex_buffer(model.vBuff[i], rt::buffer_fixed, 1);
-        out.u32(rt::buffer_get_size(tmp));
-        out.block(tmp);
-        rt::buffer_delete(tmp);
+        const rt::Owned<rt::Buffer> vertices(
+            rt::buffer_create_from_vertex_buffer(model.vBuff[i], rt::buffer_fixed, 1));
+        out.u32(rt::buffer_get_size(vertices.get()));
+        out.block(vertices.get());
         const int row = kaz__submodel_material(model, static_cast<int>(i));
         out.text(row < 0 ? "" : model.material[static_cast<std::size_t>(row)].name);
         out.text(reference_name(i < model.texInd.size() ? model.texInd[i] : -1));

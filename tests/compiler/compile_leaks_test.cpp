@@ -1,9 +1,11 @@
 // What the compiler makes for itself (page surfaces, the fine pages' scratch surface, the merge's byte
 // buffers, the writer's file and submodel buffers, the texture map's surface, buffer and sprite) is
-// freed on every way out: after a compile, a pack that ends the program, a file that cannot be
-// written. What stays is what the models hold: their merged submodels and the page sprites.
+// freed on every way out: after a compile, a pack that ends the program, a model file or page that
+// cannot be written. What stays is what the models hold: their merged submodels and the page sprites.
+#include <fstream>
 #include <ostream>
 #include <set>
+#include <string>
 
 #include "compiler/compile.h"
 #include "compiler/export_texturemap.h"
@@ -51,7 +53,19 @@ int pages_of(const ModelRecord& model) {
     return static_cast<int>(pages.size());
 }
 
-class CompileLeaksTest : public CompilerTest {};
+class CompileLeaksTest : public CompilerTest {
+  protected:
+    // Compiles and exports the model, whose export is refused for the reason given.
+    void expect_refused_export_leaves_no_buffer(int model, const std::string& reason) {
+        const int buffers = rt::buffer_live_count(), surfaces = rt::surface_live_count();
+        kaz_compile_start();
+        kaz_compile_add_model(model);
+        kaz_compile_end(1024, 0, 1);
+        EXPECT_TRUE(log.contains(rt::LogKind::debug, "Failed to export KAZ model Model.kaz: " + reason));
+        EXPECT_EQ(rt::buffer_live_count(), buffers);
+        EXPECT_EQ(rt::surface_live_count(), surfaces);
+    }
+};
 
 TEST_F(CompileLeaksTest, ACompileLeavesOnlyTheMergedSubmodelsAndThePages) {
     struct Case {
@@ -89,17 +103,16 @@ TEST_F(CompileLeaksTest, APackThatEndsTheProgramLeavesNothing) {
     EXPECT_EQ(Live::now(), before);
 }
 
-TEST_F(CompileLeaksTest, AFileThatCannotBeWrittenLeavesNoBuffer) {
+TEST_F(CompileLeaksTest, AModelFileThatCannotBeWrittenLeavesNoBuffer) {
     const int model = load(two_skins(), "Model.kaz");
-    // A folder where the file would go.
-    ASSERT_TRUE(rt::directory_create(dirs.save() + "Model.kaz"));
-    const int buffers = rt::buffer_live_count(), surfaces = rt::surface_live_count();
-    kaz_compile_start();
-    kaz_compile_add_model(model);
-    kaz_compile_end(1024, 0, 1);
-    EXPECT_TRUE(log.contains(rt::LogKind::debug, "Failed to export KAZ model Model.kaz"));
-    EXPECT_EQ(rt::buffer_live_count(), buffers);
-    EXPECT_EQ(rt::surface_live_count(), surfaces);
+    ASSERT_TRUE(rt::directory_create(dirs.save() + "Model.kaz"));  // a folder where the file goes
+    expect_refused_export_leaves_no_buffer(model, "the file ");
+}
+
+TEST_F(CompileLeaksTest, APageThatCannotBeWrittenLeavesNoBuffer) {
+    const int model = load(two_skins(), "Model.kaz");
+    std::ofstream(pages_folder().substr(0, pages_folder().size() - 1)) << "a file where the folder goes";
+    expect_refused_export_leaves_no_buffer(model, "its page ");
 }
 
 TEST_F(CompileLeaksTest, ATextureMapLeavesNothing) {
