@@ -11,8 +11,11 @@ constexpr double kBoneValueBytes = 8 * 4;
 // A byte-for-byte copy of the next block, or an invalid handle when it does not fit.
 rt::Buffer read_block(ModelFileReader& file, double bytes, const char* what) {
     if (!file.require(bytes, what)) return rt::Buffer{};
-    const rt::Buffer block = rt::buffer_create(static_cast<int>(bytes), rt::buffer_fixed, 4);
-    rt::buffer_copy(file.buffer(), file.tell(), static_cast<int>(bytes), block, 0);
+    // Copied in one step, not zero-filled first.
+    const rt::Buffer block = rt::buffer_create_from_bytes(
+        rt::buffer_bytes(file.buffer())
+            .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes)),
+        rt::buffer_fixed);
     file.skip(bytes, what);
     return block;
 }

@@ -10,12 +10,14 @@ namespace {
 // The smallest record: size word, three bare names, visibility and two empty list counts.
 constexpr double kSmallestSubmodel = 4 + 3 + 1 + 4 + 4;
 
+// The bytes (known to fit) go from the file straight into the vertex buffer: one copy, with no
+// zero-filled temporary between.
 rt::VertexBuffer read_vertices(ModelFileReader& file, int bytes, bool compiled) {
-    const rt::Buffer vertexBytes = rt::buffer_create(bytes, rt::buffer_grow, 1);
-    rt::buffer_copy(file.buffer(), file.tell(), bytes, vertexBytes, 0);
-    const rt::VertexBuffer vbuff = rt::vertex_create_buffer_from_buffer(vertexBytes, KAZ_format);
+    const auto from = rt::buffer_bytes(file.buffer())
+                          .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes));
+    const rt::VertexBuffer vbuff =
+        rt::vertex_create_buffer_from_bytes(std::vector<std::uint8_t>(from.begin(), from.end()), KAZ_format);
     if (compiled) rt::vertex_freeze(vbuff);
-    rt::buffer_delete(vertexBytes);
     file.skip(bytes, "vertex data");
     return vbuff;
 }

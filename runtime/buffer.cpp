@@ -1,11 +1,17 @@
 #include "runtime/buffer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "runtime/file_replace.h"
@@ -17,8 +23,37 @@ static_assert(std::endian::native == std::endian::little, "buffers are stored li
 namespace rt {
 namespace {
 
+// Byte storage whose growth leaves the new bytes unset, for growth that is about to be overwritten
+// (a file read into it). Every growth that must give zeros says so: resize(n, 0), assign(n, 0).
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
+struct FileDescriptor {
+    int fd;
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 struct BufferData {
-    std::vector<std::uint8_t> bytes;
+    Bytes bytes;
     BufferKind kind = buffer_fixed;
     std::size_t pos = 0;
 };
@@ -121,6 +156,35 @@ bool ensure_writable(BufferData& d, std::size_t offset, std::size_t size) {
     return false;
 }
 
+// The whole file, read straight into the buffer's bytes: a model file is read whole at every load,
+// so its bytes are written once, neither zero-filled first nor grown into. A file that grows or
+// shrinks while it is read is taken as far as the reads go.
+bool read_whole(int fd, Bytes& bytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    std::size_t done = 0;
+    while (true) {
+        if (done == bytes.size()) {
+            // At the size the file had: one more byte says whether it has grown since.
+            std::uint8_t next;
+            const ssize_t n = ::read(fd, &next, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            bytes.resize(std::max<std::size_t>(2 * done, 1 << 16));
+            bytes[done++] = next;
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
 }  // namespace
 
 int buffer_sizeof(BufferType type) {
@@ -160,10 +224,10 @@ bool buffer_exists(Buffer b) {
 
 Buffer buffer_load(std::string_view path) {
     if (!file_exists(path)) return Buffer();  // a folder opens as a stream but is no file
-    std::ifstream in(resolve_path(path), std::ios::binary);
-    if (!in) return Buffer();
+    const FileDescriptor in(::open(resolve_path(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) return Buffer();
     auto d = std::make_unique<BufferData>();
-    d->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!read_whole(in.fd, d->bytes)) return Buffer();
     d->kind = buffer_grow;
     return add(std::move(d));
 }

@@ -30,6 +30,9 @@ void count_instructions(std::string_view label, long ops, Body&& body) {
         std::printf("zone %s ran (counts need scripts/bench-instructions)\n", tag.c_str());
 }
 
+// With `--instructions[=FILTER]` among the arguments: runs the zones and gives true.
+bool run_zones_if_asked(int argc, char** argv, void (*zones)());
+
 // The program's main: Google Benchmark, or the instruction zones with `--instructions[=FILTER]`.
 int benchmark_main(int argc, char** argv, void (*zones)());
 

@@ -159,6 +159,15 @@ void configure(GpuMesh& mesh, const std::shared_ptr<const Layout>& shared) {
     mesh.configured = shared;
 }
 
+// Gives the buffer its GL objects and sends its bytes when they changed since the last time.
+void upload(BufferRecord& b) {
+    configure(b.mesh, b.layout);
+    if (!b.dirty) return;
+    glNamedBufferData(b.mesh.vbo.get(), static_cast<GLsizeiptr>(b.bytes.size()), b.bytes.data(),
+                      b.frozen ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    b.dirty = false;
+}
+
 void draw_mesh(GpuMesh& mesh, int count, Primitive primitive, Texture texture) {
     if (!gpu_detail::prepare_program(texture)) return;
     gpu_detail::bind_current_target();
@@ -271,6 +280,12 @@ VertexBuffer vertex_create_buffer_from_buffer(Buffer source, VertexFormat format
     if (f == nullptr || !buffer_exists(source)) return VertexBuffer{};
     const auto bytes = buffer_bytes(source);
     return add_buffer(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), f, format);
+}
+
+VertexBuffer vertex_create_buffer_from_bytes(std::vector<std::uint8_t> bytes, VertexFormat format) {
+    const FormatRecord* f = g_formats.get(format.id);
+    if (f == nullptr) return VertexBuffer{};
+    return add_buffer(std::move(bytes), f, format);
 }
 
 VertexBuffer vertex_create_buffer_from_buffer_ext(Buffer source, VertexFormat format, int source_offset,
@@ -388,17 +403,19 @@ VertexFormat vertex_get_format(VertexBuffer vbuff) {
     return b ? b->format : VertexFormat{};
 }
 
+void vertex_upload(VertexBuffer vbuff) {
+    BufferRecord* b = g_buffers.get(vbuff.id);
+    if (b == nullptr || !b->layout || b->writing || vertex_get_number(vbuff) == 0) return;
+    if (!gpu_detail::ensure_context()) return;
+    upload(*b);
+}
+
 void vertex_submit(VertexBuffer vbuff, Primitive primitive, Texture texture) {
     BufferRecord* b = g_buffers.get(vbuff.id);
     if (b == nullptr || !b->layout || b->writing) return;
     const int count = vertex_get_number(vbuff);
     if (count == 0 || !gpu_detail::ensure_context()) return;
-    configure(b->mesh, b->layout);
-    if (b->dirty) {
-        glNamedBufferData(b->mesh.vbo.get(), static_cast<GLsizeiptr>(b->bytes.size()), b->bytes.data(),
-                          b->frozen ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-        b->dirty = false;
-    }
+    upload(*b);
     draw_mesh(b->mesh, count, primitive, texture);
 }
 

@@ -8,7 +8,9 @@
 // Elements reach the shaders by usage: position -> in_Position, normal -> in_Normal,
 // texcoord -> in_TextureCoord, the 1st/2nd/3rd colour -> in_Colour / in_Colour2 / in_Colour3.
 // An attribute the format lacks reads (0, 0, 0, 1), except in_Colour, which reads opaque white.
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "runtime/buffer.h"
 #include "runtime/gpu/handles.h"
@@ -48,6 +50,9 @@ VertexBuffer vertex_create_buffer();
 // A buffer holding a copy of the byte buffer's whole contents, read as vertices of the format; bytes
 // that do not fill a whole last vertex are dropped.
 VertexBuffer vertex_create_buffer_from_buffer(Buffer source, VertexFormat format);
+// The same from bytes the caller hands over (moved in, not copied), for loaders that build a whole
+// buffer at once. An invalid handle for an invalid format.
+VertexBuffer vertex_create_buffer_from_bytes(std::vector<std::uint8_t> bytes, VertexFormat format);
 VertexBuffer vertex_create_buffer_from_buffer_ext(Buffer source, VertexFormat format, int source_offset,
                                                   int vertex_count);
 void vertex_delete_buffer(VertexBuffer vbuff);
@@ -79,6 +84,10 @@ bool vertex_is_frozen(VertexBuffer vbuff);
 int vertex_get_number(VertexBuffer vbuff);
 int vertex_get_buffer_size(VertexBuffer vbuff);
 VertexFormat vertex_get_format(VertexBuffer vbuff);
+
+// Makes the GPU copy now rather than at the next draw (a loading screen's work); nothing when it is
+// current or the buffer is being written.
+void vertex_upload(VertexBuffer vbuff);
 
 // Draws the buffer's vertices through the current shader with the current world, view and
 // projection matrices and render state; texture is bound as gm_BaseTexture (no_texture: white).

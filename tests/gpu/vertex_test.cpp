@@ -145,6 +145,23 @@ TEST(VertexBuffer, FromBufferCopiesWholeVerticesAndFrozenReadsBack) {
     rt::vertex_delete_buffer(vb);
 }
 
+TEST(VertexBuffer, FromBytesTakesWholeVertices) {
+    const rt::VertexFormat f = kaz_test::flat_format();
+    std::vector<std::uint8_t> raw(16 * 3 + 5);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i);
+    const rt::VertexBuffer vb = rt::vertex_create_buffer_from_bytes(raw, f);
+    EXPECT_EQ(rt::vertex_get_number(vb), 3);
+    EXPECT_EQ(rt::vertex_get_format(vb), f);
+    EXPECT_FALSE(rt::vertex_is_frozen(vb));
+    const rt::Buffer back = rt::buffer_create_from_vertex_buffer(vb, rt::buffer_grow, 1);
+    const auto bytes = rt::buffer_bytes(back);
+    ASSERT_EQ(bytes.size(), 48u);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), raw.begin()));
+    rt::buffer_delete(back);
+    rt::vertex_delete_buffer(vb);
+    EXPECT_FALSE(rt::vertex_create_buffer_from_bytes(raw, rt::VertexFormat{}).valid());
+}
+
 TEST(VertexBuffer, FromBufferExtTakesARange) {
     const rt::VertexFormat f = kaz_test::flat_format();
     std::vector<std::uint8_t> raw(16 * 4);
@@ -195,6 +212,46 @@ TEST_F(GpuTest, SubmitDrawsWithTheBaseTexture) {
     rt::vertex_delete_buffer(vb);
     rt::vertex_format_delete(f);
     rt::sprite_delete(s);
+    rt::surface_free(target);
+}
+
+// A buffer uploaded ahead of its first draw draws the same; one written again after its upload draws
+// what was written last.
+TEST_F(GpuTest, UploadAheadOfTheDrawKeepsTheBytesCurrent) {
+    const rt::Surface target = rt::surface_create(4, 4);
+    rt::vertex_format_begin();
+    rt::vertex_format_add_position();
+    rt::vertex_format_add_colour();
+    const rt::VertexFormat f = rt::vertex_format_end();
+    const rt::VertexBuffer vb = rt::vertex_create_buffer();
+    const auto fill = [&](int colour) {
+        rt::vertex_begin(vb, f);
+        for (const auto& [x, y] : {std::pair{0, 0}, {4, 0}, {0, 4}, {4, 0}, {4, 4}, {0, 4}}) {
+            rt::vertex_position(vb, x, y);
+            rt::vertex_colour(vb, colour, 1);
+        }
+        rt::vertex_upload(vb);  // being written: nothing to send yet
+        rt::vertex_end(vb);
+    };
+    const auto draw = [&] {
+        rt::surface_set_target(target);
+        rt::draw_clear(0);
+        rt::vertex_submit(vb, rt::pr_trianglelist, rt::no_texture);
+        rt::surface_reset_target();
+        return kaz_test::pixel(target, 2, 2);
+    };
+    fill(rt::make_colour_rgb(0, 255, 0));
+    rt::vertex_upload(vb);
+    EXPECT_EQ(draw(), (kaz_test::Rgba{0, 255, 0, 255}));
+    fill(rt::make_colour_rgb(0, 0, 255));
+    rt::vertex_upload(vb);
+    rt::vertex_upload(vb);  // current: sends nothing again
+    EXPECT_EQ(draw(), (kaz_test::Rgba{0, 0, 255, 255}));
+    fill(rt::make_colour_rgb(255, 0, 0));
+    EXPECT_EQ(draw(), (kaz_test::Rgba{255, 0, 0, 255}));
+    rt::vertex_delete_buffer(vb);
+    rt::vertex_upload(vb);  // a stale handle: nothing happens
+    rt::vertex_format_delete(f);
     rt::surface_free(target);
 }
 

@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "runtime/files.h"
 #include "runtime/report.h"
 #include "tests/support/child_process.h"
 #include "tests/support/disk_files.h"
@@ -236,6 +240,62 @@ TEST(BufferSave, AFullDiskOrAKillInMidWriteLeavesTheOldFile) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[0].starts_with(".model.kaz.") && names[0].ends_with(".tmp")) << names[0];
     EXPECT_EQ(names[1], "model.kaz");
+}
+
+// The bytes a stream gives, one at a time: what a whole-file load must give too.
+std::vector<std::uint8_t> streamed_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Buffer, LoadGivesEveryByteOfTheFile) {
+    kaz_test::TempDirs dirs;
+    std::mt19937 g(11);
+    // Around the sizes where reads and growth change step, and a file of unknown size (a /proc file
+    // says 0 and holds more).
+    std::vector<std::string> paths;
+    for (const std::size_t size : {0, 1, 4095, 4096, 65535, 65536, 65537, 3 << 20}) {
+        std::vector<char> bytes(size);
+        for (char& b : bytes) b = static_cast<char>(g());
+        paths.push_back(dirs.working() + "f" + std::to_string(size) + ".bin");
+        std::ofstream(paths.back(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    paths.push_back("/proc/self/cmdline");
+    for (const std::string& path : paths) {
+        const Buffer loaded = buffer_load(path);
+        ASSERT_TRUE(loaded.valid()) << path;
+        const auto bytes = buffer_bytes(loaded);
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), streamed_bytes(path)) << path;
+        EXPECT_EQ(buffer_tell(loaded), 0) << path;
+        buffer_delete(loaded);
+    }
+}
+
+// A loaded buffer is a grow buffer; what it grows by reads 0, however it grows.
+TEST(Buffer, GrowingALoadedBufferGivesZeros) {
+    kaz_test::TempDirs dirs;
+    std::ofstream(dirs.working() + "ones.bin", std::ios::binary) << std::string(100, '\x01');
+    const auto all_zero = [](Buffer b, int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (buffer_peek(b, i, buffer_u8) != 0) return false;
+        return true;
+    };
+    Buffer b = buffer_load("ones.bin");
+    buffer_resize(b, 5000);
+    EXPECT_TRUE(all_zero(b, 100, 5000));
+    buffer_poke(b, 9000, buffer_u8, 1);
+    EXPECT_TRUE(all_zero(b, 5000, 9000));
+    Buffer source = buffer_load("ones.bin");
+    buffer_copy(source, 0, 100, b, 20000);
+    EXPECT_TRUE(all_zero(b, 9001, 20000));
+    EXPECT_EQ(buffer_get_size(b), 20100);
+    buffer_seek(b, buffer_seek_end, 0);
+    buffer_write(b, buffer_u8, 1);
+    buffer_fill(b, 0, buffer_u8, 1, 20101);
+    buffer_resize(b, 30000);
+    EXPECT_TRUE(all_zero(b, 20101, 30000));
+    buffer_delete(b);
+    buffer_delete(source);
 }
 
 }  // namespace

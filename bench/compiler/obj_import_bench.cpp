@@ -1,0 +1,158 @@
+// The OBJ importer against its floor, reading the whole file, and against Assimp, on the W4 terrain
+// (2.1 M triangles, 220 MB), and on files whose one face line is 1 MB and 100 MB long (linear
+// import: the second takes about a hundred times the first). Ratios are printed at the end; the
+// instruction zones take a terrain of the same shape, 1/64 of the size.
+#include <assimp/cimport.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/compiler/obj_workloads.h"
+#include "bench/support/instruction_zones.h"
+#include "bench/support/ratio_reporter.h"
+#include "bench/support/workload_files.h"
+#include "compiler/obj_import.h"
+#include "model/init.h"
+#include "runtime/files.h"
+#include "runtime/gpu/context.h"
+#include "runtime/gpu/vertex.h"
+#include "runtime/report.h"
+
+namespace {
+
+constexpr std::size_t kShortLine = std::size_t{1} << 20;
+constexpr std::size_t kLongLine = std::size_t{100} << 20;
+constexpr int kZoneQuads = 128;
+
+// kaz_init makes its output folder under the working directory: a scratch folder keeps it out of
+// wherever the benchmark runs.
+struct Toolkit {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / "kaz_obj_import_bench";
+    Toolkit() {
+        std::filesystem::create_directories(root);
+        rt::set_working_directory(root.string() + "/");
+        rt::set_save_directory(root.string() + "/");
+        rt::gpu_open_headless(64, 64);
+        kaz_init();
+    }
+    ~Toolkit() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+
+void toolkit() {
+    static Toolkit t;
+}
+
+const std::string& w4_file() {
+    static const std::string path = [] {
+        const std::string p = kaz::bench::workload_path("w4_terrain.obj");
+        kaz::bench::ensure_workload_file(p, kaz::bench::kW4Bytes, [](std::FILE* out) {
+            kaz::bench::write_obj_terrain(out, kaz::bench::kW4Quads, kaz::bench::kW4Cell);
+        });
+        const kaz::bench::FileBytes bytes = kaz::bench::read_whole_file(p);
+        if (kaz::bench::sha256_hex(bytes.data.get(), bytes.size) != kaz::bench::kW4Sha256) {
+            std::fprintf(stderr, "%s is not the W4 file; delete it to have it written again\n", p.c_str());
+            std::exit(1);
+        }
+        return p;
+    }();
+    return path;
+}
+
+std::string long_face_file(std::size_t lineBytes) {
+    const std::string p =
+        kaz::bench::workload_path("face_line_" + std::to_string(lineBytes >> 20) + "mb.obj");
+    kaz::bench::ensure_workload_file(
+        p, 0, [&](std::FILE* out) { kaz::bench::write_obj_long_face(out, lineBytes); });
+    return p;
+}
+
+std::string zone_terrain_file() {
+    const std::string p = kaz::bench::workload_path("terrain_128.obj");
+    kaz::bench::ensure_workload_file(p, 0, [](std::FILE* out) {
+        kaz::bench::write_obj_terrain(out, kZoneQuads, kaz::bench::kW4Cell * 8);
+    });
+    return p;
+}
+
+void import_with_toolkit(const std::string& path) {
+    rt::LogCapture quiet;
+    const rt::VertexBuffer vb = kaz_model_load_obj_obsolete(path);
+    benchmark::DoNotOptimize(rt::vertex_get_buffer_size(vb));
+    rt::vertex_delete_buffer(vb);
+}
+
+void import_with_assimp(const std::string& path) {
+    const aiScene* scene = aiImportFile(path.c_str(), aiProcess_Triangulate);
+    if (scene == nullptr) {
+        std::fprintf(stderr, "Assimp: %s\n", aiGetErrorString());
+        std::exit(1);
+    }
+    benchmark::DoNotOptimize(scene->mNumMeshes);
+    aiReleaseImport(scene);
+}
+
+void read_floor(const std::string& path) {
+    const kaz::bench::FileBytes bytes = kaz::bench::read_whole_file(path);
+    benchmark::DoNotOptimize(bytes.data[bytes.size / 2]);
+}
+
+void BM_W4_ReadFile(benchmark::State& state) {
+    const std::string& path = w4_file();
+    for (auto _ : state) read_floor(path);
+}
+BENCHMARK(BM_W4_ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_W4_Kaz(benchmark::State& state) {
+    toolkit();
+    const std::string& path = w4_file();
+    for (auto _ : state) import_with_toolkit(path);
+}
+BENCHMARK(BM_W4_Kaz)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_W4_Assimp(benchmark::State& state) {
+    const std::string& path = w4_file();
+    for (auto _ : state) import_with_assimp(path);
+}
+BENCHMARK(BM_W4_Assimp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FaceLine(benchmark::State& state) {
+    toolkit();
+    const std::string path = long_face_file(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) import_with_toolkit(path);
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FaceLine)->Arg(kShortLine)->Arg(kLongLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ratios(const kaz::bench::RatioReporter& r) {
+    r.print_ratio("W4 import, toolkit over the file read", "BM_W4_Kaz", "BM_W4_ReadFile");
+    r.print_ratio("W4 import, Assimp over the file read", "BM_W4_Assimp", "BM_W4_ReadFile");
+    r.print_ratio("W4 import, toolkit over Assimp", "BM_W4_Kaz", "BM_W4_Assimp");
+    r.print_ratio("one face line, 100 MB over 1 MB (linear: about 100)",
+                  "BM_FaceLine/" + std::to_string(kLongLine), "BM_FaceLine/" + std::to_string(kShortLine));
+}
+
+void instruction_zones() {
+    toolkit();
+    const std::string terrain = zone_terrain_file();
+    kaz::bench::count_instructions("obj 128x128 terrain: file read (floor)", 1,
+                                   [&](long) { read_floor(terrain); });
+    kaz::bench::count_instructions("obj 128x128 terrain: kaz import", 1,
+                                   [&](long) { import_with_toolkit(terrain); });
+    kaz::bench::count_instructions("obj 128x128 terrain: Assimp", 1,
+                                   [&](long) { import_with_assimp(terrain); });
+    const std::string line = long_face_file(kShortLine);
+    kaz::bench::count_instructions("obj face line of 1 MB: kaz import", 1,
+                                   [&](long) { import_with_toolkit(line); });
+}
+
+}  // namespace
+
+KAZ_BENCHMARK_MAIN_WITH_RATIOS(instruction_zones, ratios)
