@@ -6,8 +6,12 @@
 
 // The number at the start of the text, white space before it skipped, reading up to the first
 // character that cannot continue it: [+-]digits[.digits][e[+-]digits]. 0 when the text does not
-// begin with a number or holds one beyond the range of a double.
+// begin with a number or holds one beyond the range of a double. The value is the correctly rounded
+// double of the digits read.
 double kaz__obj_real(std::string_view text);
+// The same for the text from p to end, or, with toFirstSpace, to its first space (a field of a
+// line); p moves on to where the reading stopped, never past that space.
+double kaz__obj_read_real(const char*& p, const char* end, bool toFirstSpace);
 
 // Replaces every occurrence, left to right, without looking again at what was put in.
 std::string kaz__obj_replace_all(std::string_view text, std::string_view from, std::string_view to);

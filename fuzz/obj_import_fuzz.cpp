@@ -1,21 +1,31 @@
 // libFuzzer entry: any byte string as an OBJ file, imported, then released. A crash, a sanitizer
-// report or an exception is a finding.
+// report or an exception is a finding, and so is an import of a short text that differs from the
+// importer's literal form (tests/compiler/obj_import_literal.h) by one byte or one report; long texts
+// are left to the fast form alone, since the literal one takes quadratic time on long lines.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compiler/obj_import.h"
 #include "model/init.h"
+#include "runtime/buffer.h"
 #include "runtime/files.h"
 #include "runtime/gpu/headless.h"
 #include "runtime/gpu/vertex.h"
 #include "runtime/report.h"
+#include "tests/compiler/obj_import_literal.h"
 
 namespace {
+
+constexpr std::size_t kComparedBytes = 4096;
 
 std::string set_up() {
     const std::filesystem::path root =
@@ -28,13 +38,33 @@ std::string set_up() {
     return (root / "input.obj").string();
 }
 
+// The vertex bytes and the reports of one import; the buffer is released.
+template <class Import>
+std::pair<std::vector<std::uint8_t>, std::vector<std::string>> imported(Import&& import,
+                                                                        const std::string& path) {
+    rt::LogCapture log;
+    const rt::VertexBuffer vb = import(path);
+    const rt::Buffer bytes = rt::buffer_create_from_vertex_buffer(vb, rt::buffer_fixed, 1);
+    const auto span = rt::buffer_bytes(bytes);
+    std::pair<std::vector<std::uint8_t>, std::vector<std::string>> out{{span.begin(), span.end()}, {}};
+    rt::buffer_delete(bytes);
+    rt::vertex_delete_buffer(vb);
+    for (const rt::LogEntry& entry : log.entries()) out.second.push_back(entry.text);
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = set_up();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    rt::LogCapture quiet;
-    rt::vertex_delete_buffer(kaz_model_load_obj_obsolete(path));
+    if (size > kComparedBytes) {
+        rt::LogCapture quiet;
+        rt::vertex_delete_buffer(kaz_model_load_obj_obsolete(path));
+    } else if (imported(kaz_model_load_obj_obsolete, path) != imported(kaz_test::obj_import_literal, path)) {
+        std::fprintf(stderr, "the import differs from its literal form\n");
+        std::abort();
+    }
     return 0;
 }

@@ -11,46 +11,22 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <utility>
 #include <vector>
 
+#include "runtime/file_descriptor.h"
 #include "runtime/file_replace.h"
 #include "runtime/files.h"
 #include "runtime/report.h"
+#include "runtime/uninitialised_allocator.h"
 
 static_assert(std::endian::native == std::endian::little, "buffers are stored little-endian");
 
 namespace rt {
 namespace {
 
-// Byte storage whose growth leaves the new bytes unset, for growth that is about to be overwritten
-// (a file read into it). Every growth that must give zeros says so: resize(n, 0), assign(n, 0).
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
-
-struct FileDescriptor {
-    int fd;
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+// A file is read straight into a buffer's bytes, so their growth leaves new bytes unset; every growth
+// that must give zeros says so.
+using Bytes = std::vector<std::uint8_t, detail::UninitialisedAllocator<std::uint8_t>>;
 
 struct BufferData {
     Bytes bytes;
@@ -224,7 +200,7 @@ bool buffer_exists(Buffer b) {
 
 Buffer buffer_load(std::string_view path) {
     if (!file_exists(path)) return Buffer();  // a folder opens as a stream but is no file
-    const FileDescriptor in(::open(resolve_path(path).c_str(), O_RDONLY | O_CLOEXEC));
+    const detail::FileDescriptor in(::open(resolve_path(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) return Buffer();
     auto d = std::make_unique<BufferData>();
     if (!read_whole(in.fd, d->bytes)) return Buffer();

@@ -1,9 +1,19 @@
 #include "runtime/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include "runtime/file_descriptor.h"
 
 namespace fs = std::filesystem;
 
@@ -145,8 +155,10 @@ TextFile file_text_open_read(std::string_view path) {
 std::string file_text_read_string(TextFile file) {
     TextFileData* d = get(file);
     if (!d) return {};
-    std::size_t end = d->text.find_first_of("\r\n", d->pos);
-    if (end == std::string::npos) end = d->text.size();
+    // Scanned once for either break (find_first_of would search the set at every character).
+    const char* const text = d->text.data();
+    std::size_t end = d->pos;
+    while (end < d->text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     std::string line = d->text.substr(d->pos, end - d->pos);
     d->pos = end;
     return line;
@@ -166,6 +178,46 @@ bool file_text_eof(TextFile file) {
 
 void file_text_close(TextFile file) {
     if (get(file)) g_text_files[file.id].reset();
+}
+
+bool file_text_read_blocks(std::string_view path, const std::function<void(std::string_view)>& take) {
+    std::error_code ec;
+    const std::string p = resolve_path(path);
+    if (!fs::is_regular_file(p, ec)) return false;
+    const detail::FileDescriptor file(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) return false;
+    struct stat info {};
+    const std::size_t size = ::fstat(file.fd, &info) == 0 && info.st_size > 0 ? std::size_t(info.st_size) : 0;
+    // One block, reused: the text is never all in memory at once. What follows the last "\n" of a
+    // block moves to the block's start and waits for the rest of its line.
+    std::size_t capacity = std::size_t{1} << 20;
+    auto block = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t kept = 0, done = 0;
+    while (true) {
+        if (kept == capacity) {
+            // A line fills the whole block: room for the rest of the file at once, rather than
+            // growing the block (and copying the line) again and again.
+            capacity = std::max(2 * capacity, kept + (size - std::min(size, done)) + 1);
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), block.get(), kept);
+            block = std::move(larger);
+        }
+        const ssize_t n = ::read(file.fd, block.get() + kept, capacity - kept);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+        const std::size_t filled = kept + static_cast<std::size_t>(n);
+        // What was kept holds no "\n": only the bytes just read need a look.
+        const void* last = ::memrchr(block.get() + kept, '\n', static_cast<std::size_t>(n));
+        kept = filled;
+        if (last == nullptr) continue;
+        const auto lines = static_cast<std::size_t>(static_cast<const char*>(last) - block.get()) + 1;
+        take(std::string_view(block.get(), lines));
+        std::memmove(block.get(), block.get() + lines, filled - lines);
+        kept = filled - lines;
+    }
+    if (kept > 0) take(std::string_view(block.get(), kept));
+    return true;
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 // The save area is a per-user folder: $KAZ_SAVE_DIR, or set_save_directory, or
 // $XDG_DATA_HOME/kaz (~/.local/share/kaz). The toolkit writes paths with "\", which map to "/".
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,11 @@ std::string file_text_read_string(TextFile file);
 void file_text_readln(TextFile file);
 bool file_text_eof(TextFile file);
 void file_text_close(TextFile file);
+
+// Reads a text file in large blocks and hands its text on in order, in pieces that each end just
+// after a "\n" (the last piece may end without one): no line is cut between two pieces, and a line
+// longer than a block comes whole in a larger one. A piece lives only during its call. False, with
+// nothing handed on, when the file cannot be opened; a read that fails ends the text there.
+bool file_text_read_blocks(std::string_view path, const std::function<void(std::string_view)>& take);
 
 }  // namespace rt

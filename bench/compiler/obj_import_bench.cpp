@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "bench/compiler/obj_workloads.h"
@@ -25,8 +28,7 @@
 
 namespace {
 
-constexpr std::size_t kShortLine = std::size_t{1} << 20;
-constexpr std::size_t kLongLine = std::size_t{100} << 20;
+constexpr std::size_t k1MB = std::size_t{1} << 20;
 constexpr int kZoneQuads = 128;
 
 // kaz_init makes its output folder under the working directory: a scratch folder keeps it out of
@@ -123,20 +125,64 @@ void BM_W4_Assimp(benchmark::State& state) {
 }
 BENCHMARK(BM_W4_Assimp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The bytes of the vertices an import of the file makes, found once by importing it.
+std::size_t vertex_bytes_of(const std::string& path) {
+    static std::map<std::string, std::size_t> known;
+    if (!known.contains(path)) {
+        toolkit();
+        rt::LogCapture quiet;
+        const rt::VertexBuffer vb = kaz_model_load_obj_obsolete(path);
+        known[path] = static_cast<std::size_t>(rt::vertex_get_buffer_size(vb));
+        rt::vertex_delete_buffer(vb);
+    }
+    return known[path];
+}
+
+// What no import of the file can go below: reading it, and writing its vertices once into memory of
+// their own (a 100 MB face line makes more than a gigabyte of them).
+void line_floor(const std::string& path, std::size_t vertexBytes) {
+    read_floor(path);
+    const std::unique_ptr<std::uint8_t[]> vertices(new std::uint8_t[vertexBytes]);
+    std::memset(vertices.get(), 0, vertexBytes);
+    benchmark::DoNotOptimize(vertices[vertexBytes / 2]);
+}
+
 void BM_FaceLine(benchmark::State& state) {
     toolkit();
     const std::string path = long_face_file(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) import_with_toolkit(path);
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FaceLine)->Arg(kShortLine)->Arg(kLongLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceLine)
+    ->Arg(k1MB)
+    ->Arg(10 * k1MB)
+    ->Arg(100 * k1MB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FaceLineFloor(benchmark::State& state) {
+    const std::string path = long_face_file(static_cast<std::size_t>(state.range(0)));
+    const std::size_t vertexBytes = vertex_bytes_of(path);
+    for (auto _ : state) line_floor(path, vertexBytes);
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FaceLineFloor)
+    ->Arg(k1MB)
+    ->Arg(10 * k1MB)
+    ->Arg(100 * k1MB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void ratios(const kaz::bench::RatioReporter& r) {
     r.print_ratio("W4 import, toolkit over the file read", "BM_W4_Kaz", "BM_W4_ReadFile");
     r.print_ratio("W4 import, Assimp over the file read", "BM_W4_Assimp", "BM_W4_ReadFile");
     r.print_ratio("W4 import, toolkit over Assimp", "BM_W4_Kaz", "BM_W4_Assimp");
-    r.print_ratio("one face line, 100 MB over 1 MB (linear: about 100)",
-                  "BM_FaceLine/" + std::to_string(kLongLine), "BM_FaceLine/" + std::to_string(kShortLine));
+    const auto line = [](std::size_t mb) { return "BM_FaceLine/" + std::to_string(mb * k1MB); };
+    const auto floor = [](std::size_t mb) { return "BM_FaceLineFloor/" + std::to_string(mb * k1MB); };
+    r.print_ratio("face line of 1 MB, toolkit over its floor", line(1), floor(1));
+    r.print_ratio("face line of 100 MB, toolkit over its floor", line(100), floor(100));
+    r.print_ratio("face line, 10 MB over 1 MB (linear: 10)", line(10), line(1));
+    r.print_ratio("face line, 100 MB over 10 MB (linear: 10)", line(100), line(10));
 }
 
 void instruction_zones() {
@@ -148,7 +194,7 @@ void instruction_zones() {
                                    [&](long) { import_with_toolkit(terrain); });
     kaz::bench::count_instructions("obj 128x128 terrain: Assimp", 1,
                                    [&](long) { import_with_assimp(terrain); });
-    const std::string line = long_face_file(kShortLine);
+    const std::string line = long_face_file(k1MB);
     kaz::bench::count_instructions("obj face line of 1 MB: kaz import", 1,
                                    [&](long) { import_with_toolkit(line); });
 }

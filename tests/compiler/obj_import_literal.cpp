@@ -223,6 +223,10 @@ void add_vertex(rt::VertexBuffer buffer, double x, double y, double z, double nx
 
 }  // namespace
 
+double obj_real_literal(std::string_view text) {
+    return obj_real(text);
+}
+
 rt::VertexBuffer obj_import_literal(std::string_view fileName) {
     const std::string name(fileName);
     if (!rt::file_exists(fileName)) {

@@ -14,4 +14,7 @@ namespace kaz_test {
 // and "Failed to load model <name>" when the file does not exist.
 rt::VertexBuffer obj_import_literal(std::string_view fileName);
 
+// Its reading of a number at the start of a text.
+double obj_real_literal(std::string_view text);
+
 }  // namespace kaz_test

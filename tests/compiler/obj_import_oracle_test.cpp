@@ -4,6 +4,7 @@
 // corner forms, comments, line ends, NUL bytes, very long lines).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "compiler/obj_import.h"
+#include "compiler/obj_text.h"
 #include "runtime/buffer.h"
 #include "runtime/gpu/vertex.h"
 #include "tests/compiler/compiler_fixture.h"
@@ -349,10 +351,51 @@ TEST_F(ObjImportOracleTest, SeededRandomTexts) {
     }
 }
 
+// Before kaz_init there is no model layout: every vertex write is refused with its report.
+TEST_F(ObjImportOracleTest, WithoutTheModelLayout) {
+    const rt::VertexFormat layout = KAZ_format;
+    KAZ_format = rt::VertexFormat{};
+    expect_same("v 1 2 3\nf 1 1 1\nf 1 1 1 1\n", "no layout");
+    KAZ_format = layout;
+}
+
 TEST_F(ObjImportOracleTest, MissingFile) {
     const Imported literal = run(obj_import_literal, dirs.working() + "none.obj");
     EXPECT_TRUE(run(kaz_model_load_obj_obsolete, dirs.working() + "none.obj") == literal);
     EXPECT_TRUE(run(kaz_model_load_obj_obsolete, dirs.working()) == run(obj_import_literal, dirs.working()));
+}
+
+// Numbers alone, many more of them than the texts hold: digit runs of every length around the
+// eight-at-a-time reads and the exact-decimal limit, signs, points, exponents, white space and
+// what follows the number.
+TEST(ObjRealOracle, ReadsEveryNumberAsTheLiteralForm) {
+    std::mt19937 g(5);
+    auto below = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
+    auto digits = [&](int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += static_cast<char>('0' + (below(4) == 0 ? 0 : below(10)));
+        return out;
+    };
+    const char* leads[] = {"", "", "", " ", "\t", "  \t", "\r", "\v"};
+    const char* signs[] = {"", "", "-", "+", "--"};
+    const char* tails[] = {"", "", " ", "/", "x", "e", "e5", "E-3", "e+", ".", "\n", "7", "\xa0"};
+    for (int i = 0; i < 300000; ++i) {
+        std::string text =
+            std::string(leads[below(8)]) + signs[below(5)] + digits(below(3) == 0 ? below(24) : below(9));
+        if (below(2) == 0) text += "." + digits(below(3) == 0 ? below(24) : below(9));
+        text += tails[below(13)];
+        const double fast = kaz__obj_real(text), literal = obj_real_literal(text);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(literal))
+            << "\"" << text << "\"";
+        // And as the field of a line, up to its first space.
+        const char* p = text.data();
+        const double field = kaz__obj_read_real(p, text.data() + text.size(), true);
+        const std::string_view before_space = std::string_view(text).substr(0, text.find(' '));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(field),
+                  std::bit_cast<std::uint64_t>(obj_real_literal(before_space)))
+            << "\"" << text << "\"";
+        ASSERT_LE(p, text.data() + before_space.size());
+    }
 }
 
 }  // namespace
