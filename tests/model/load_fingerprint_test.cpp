@@ -259,6 +259,15 @@ ModelFile random_model(std::mt19937& g) {
 
 class LoadFingerprintTest : public KazTest {
   protected:
+    // Reports may name files in the test's temporary folders, whose names change from run to run.
+    std::string without_folders(std::string text) const {
+        for (const std::string& folder : {dirs.save(), dirs.working()}) {
+            for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+                text.replace(at, folder.size(), "<folder>/");
+        }
+        return text;
+    }
+
     // Loads the bytes into a freshly set-up toolkit and digests what the load gave.
     void digest_load(Digest& d, const Bytes& bytes, const std::string& name) {
         kaz_init();
@@ -270,7 +279,7 @@ class LoadFingerprintTest : public KazTest {
         digest_registry(d);
         for (const rt::LogEntry& entry : log.entries()) {
             d.number(static_cast<double>(entry.kind));
-            d.text(entry.text);
+            d.text(without_folders(entry.text));
         }
     }
 
@@ -296,7 +305,7 @@ TEST_F(LoadFingerprintTest, FixtureFilesGiveTheRecordedResults) {
     large.colTriangles.resize(48 * 5000 + 20, 0x5a);
     const std::pair<ModelFile, std::uint64_t> cases[] = {
         {full_model_file(), 0x6f7d861e8872378bULL},
-        {compiled, 0x984288ab86d58d12ULL},
+        {compiled, 0xf9f6d6a1f84ec33fULL},
         {large, 0x6f22dded1c45c2c6ULL},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -312,14 +321,14 @@ TEST_F(LoadFingerprintTest, RandomAndDamagedModelsGiveTheRecordedResults) {
     constexpr std::uint64_t kExpected[kSeeds] = {
         0xdf1a5415ea0f0c09ULL, 0x5916174a617c737dULL, 0xe70d762c237eb391ULL, 0x7c2a3659b182b6aaULL,
         0xf6a6b74b4d73eaa6ULL, 0xce87dcb96219211fULL, 0xc5250af0f510ef12ULL, 0xf290f42f626f6cdaULL,
-        0xc3eba56cf4b14093ULL, 0xc5250af0f510ef12ULL, 0x99ac5b94bc0e09d9ULL, 0x7aa1bfa6d0dab3d3ULL,
-        0xe84f567722ab719cULL, 0x0a124952abce6b77ULL, 0xc83134d212b16ddeULL, 0x81b7ead6048d31bfULL,
-        0xb43ef741750b2778ULL, 0xea828628b907cfeaULL, 0xca4d398e7b2f4400ULL, 0xd8b4556e3897284fULL,
-        0xa8bc64b5eea7e693ULL, 0x8eb5fd59b850ce38ULL, 0x48991d4087395e4bULL, 0x14662f0e54b56e4aULL,
-        0xfc57ca09341597a2ULL, 0x095595d9698b0e63ULL, 0x4d50d8e66757a48dULL, 0xb4cbc5a8b7c21310ULL,
-        0x7f5c7eeeb58ae90aULL, 0x9dfe7bd25cf4f88dULL, 0x920bf1a1368c30e6ULL, 0x809a648e2ee4b043ULL,
+        0x8fad15964b45cf5dULL, 0xc5250af0f510ef12ULL, 0x99ac5b94bc0e09d9ULL, 0xbf649b44936ce84fULL,
+        0xe84f567722ab719cULL, 0x0a124952abce6b77ULL, 0xc83134d212b16ddeULL, 0x181c01b614ad850bULL,
+        0xb43ef741750b2778ULL, 0xea828628b907cfeaULL, 0x9ed7967b9cfb57e2ULL, 0xd8b4556e3897284fULL,
+        0xa8bc64b5eea7e693ULL, 0x8eb5fd59b850ce38ULL, 0x48991d4087395e4bULL, 0x69d2de2b0fc132deULL,
+        0xfc57ca09341597a2ULL, 0x2b4e8c9515a792b7ULL, 0x4d50d8e66757a48dULL, 0xb4cbc5a8b7c21310ULL,
+        0x7f5c7eeeb58ae90aULL, 0xe29810d3daa2650dULL, 0x920bf1a1368c30e6ULL, 0xae59a113a726589fULL,
         0xadee18e9e4885631ULL, 0x0835d3fe5d9b21deULL, 0xcc4a996604684da7ULL, 0x2d2dca5fc6e25954ULL,
-        0x6a0bf96155b90f7bULL, 0x5b42b9ad5497cf14ULL, 0xf24209c502f26f49ULL, 0xbe562e905cd84ff1ULL,
+        0xbc2d479a384e023bULL, 0x5b42b9ad5497cf14ULL, 0xf24209c502f26f49ULL, 0xbe562e905cd84ff1ULL,
     };
     for (std::size_t seed = 0; seed < kSeeds; ++seed) {
         std::mt19937 g(static_cast<unsigned>(seed));
