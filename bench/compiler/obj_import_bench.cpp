@@ -28,6 +28,9 @@
 
 namespace {
 
+// Before any benchmark runs, so that every road pays for the memory it writes.
+[[maybe_unused]] const bool kFreshMemory = (kaz::bench::use_fresh_memory_for_large_blocks(), true);
+
 constexpr std::size_t k1MB = std::size_t{1} << 20;
 constexpr int kZoneQuads = 128;
 
@@ -188,7 +191,7 @@ void ratios(const kaz::bench::RatioReporter& r) {
 void instruction_zones() {
     toolkit();
     const std::string terrain = zone_terrain_file();
-    kaz::bench::count_instructions("obj 128x128 terrain: file read (floor)", 1,
+    kaz::bench::count_instructions("obj 128x128 terrain: file read", 1,
                                    [&](long) { read_floor(terrain); });
     kaz::bench::count_instructions("obj 128x128 terrain: kaz import", 1,
                                    [&](long) { import_with_toolkit(terrain); });

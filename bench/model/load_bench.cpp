@@ -28,6 +28,9 @@
 
 namespace {
 
+// Before any benchmark runs, so that every road pays for the memory it writes.
+[[maybe_unused]] const bool kFreshMemory = (kaz::bench::use_fresh_memory_for_large_blocks(), true);
+
 constexpr int kSubmodels = 16;
 constexpr int kLargeQuads = 256;  // 131,072 triangles a submodel
 constexpr int kZoneQuads = 32;    // 2,048
@@ -158,6 +161,7 @@ void BM_Load_Kaz(benchmark::State& state) {
     for (auto _ : state) {
         const int id = load_with_toolkit(path);
         state.PauseTiming();
+        const rt::LogCapture quiet;
         kaz_model_destroy(id);
         glFinish();
         state.ResumeTiming();
@@ -175,12 +179,13 @@ void instruction_zones() {
     const std::string path = model_file(kZoneQuads);
     const std::vector<VertexRange> ranges = vertex_ranges(path);
     std::vector<GLuint> buffers;
-    kaz::bench::count_instructions("load 16 x 2,048 triangles: read + upload (floor)", 1,
+    kaz::bench::count_instructions("load 16 x 2,048 triangles: floor", 1,
                                    [&](long) { buffers = load_floor(path, ranges); });
     release_floor(buffers);
     int id = -1;
     kaz::bench::count_instructions("load 16 x 2,048 triangles: kaz_model_load + upload", 1,
                                    [&](long) { id = load_with_toolkit(path); });
+    const rt::LogCapture quiet;
     kaz_model_destroy(id);
 }
 

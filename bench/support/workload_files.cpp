@@ -1,6 +1,7 @@
 #include "bench/support/workload_files.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,11 @@ FileBytes read_whole_file(const std::string& path) {
     }
     ::close(fd);
     return file;
+}
+
+void use_fresh_memory_for_large_blocks() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
 }
 
 }  // namespace kaz::bench

@@ -28,4 +28,10 @@ struct FileBytes {
 };
 FileBytes read_whole_file(const std::string& path);
 
+// Makes every block of a megabyte or more come fresh from the system and go back when freed. A road
+// that runs after another's big free would otherwise find its memory already paged in, or not,
+// depending on what the heap kept; the file benchmarks call it first, so both roads pay for the
+// memory they write, as a load in a fresh program does.
+void use_fresh_memory_for_large_blocks();
+
 }  // namespace kaz::bench
