@@ -3,6 +3,8 @@
 // offset, reads its section into the record and stops quietly once the reader is stopped (a size
 // that did not fit); what it read up to there stays in the record, whole.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/model_file_reader.h"
@@ -17,6 +19,9 @@ struct LoadContext {
     bool compiled = false;  // the header's compiled flag above 0.5
     int submodelCount = 0;
     std::array<double, 8> offsets{};  // by Section
+    // The file's bytes, handed over at the end of the load when vertex buffers share them: a compiled
+    // model's frozen buffers keep their bytes where the file read put them.
+    std::shared_ptr<std::shared_ptr<const std::uint8_t>> fileBytes{};
 
     double offset(Section section) const { return offsets[static_cast<std::size_t>(section)]; }
     // The registry name of a compiled texture: model name + name + "-" + its texture-section position.

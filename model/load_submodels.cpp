@@ -10,14 +10,17 @@ namespace {
 // The smallest record: size word, three bare names, visibility and two empty list counts.
 constexpr double kSmallestSubmodel = 4 + 3 + 1 + 4 + 4;
 
-// The bytes (known to fit) go from the file straight into the vertex buffer: one copy, with no
-// zero-filled temporary between.
-rt::VertexBuffer read_vertices(ModelFileReader& file, int bytes, bool compiled) {
+// The bytes (known to fit) are not zero-filled or copied twice on their way: a compiled model's
+// frozen buffer shares them with the file (see hand_over_file in model_load.cpp), any other buffer
+// copies them once.
+rt::VertexBuffer read_vertices(LoadContext& load, int bytes) {
+    ModelFileReader& file = load.file;
     const auto from = rt::buffer_bytes(file.buffer())
                           .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes));
     const rt::VertexBuffer vbuff =
-        rt::vertex_create_buffer_from_bytes(std::vector<std::uint8_t>(from.begin(), from.end()), KAZ_format);
-    if (compiled) rt::vertex_freeze(vbuff);
+        load.compiled ? rt::vertex_create_frozen_buffer_sharing(from, load.fileBytes, KAZ_format)
+                      : rt::vertex_create_buffer_from_bytes(
+                            std::vector<std::uint8_t>(from.begin(), from.end()), KAZ_format);
     file.skip(bytes, "vertex data");
     return vbuff;
 }
@@ -53,7 +56,7 @@ void kaz__load_submodels(LoadContext& load) {
     for (int i = 0; i < load.submodelCount; ++i) {
         const double bytes = file.read(rt::buffer_u32);
         if (!file.require(bytes, "the vertex data of submodel " + std::to_string(i))) return;
-        const rt::VertexBuffer vbuff = read_vertices(file, static_cast<int>(bytes), load.compiled);
+        const rt::VertexBuffer vbuff = read_vertices(load, static_cast<int>(bytes));
 
         const std::string materialName = file.read_string();
         std::string textureName = file.read_string();

@@ -1,5 +1,6 @@
 #include "model/model_load.h"
 
+#include <memory>
 #include <string>
 
 #include "model/load_sections.h"
@@ -7,6 +8,7 @@
 #include "model/model_record.h"
 #include "runtime/buffer.h"
 #include "runtime/files.h"
+#include "runtime/gpu/vertex.h"
 #include "runtime/numeric.h"
 #include "runtime/report.h"
 
@@ -24,6 +26,26 @@ void read_sections(LoadContext& load) {
     for (const Reader reader : kReaders) {
         if (load.file.stopped()) return;
         reader(load);
+    }
+}
+
+// The vertex buffers of a compiled model share the file's bytes when those are mostly theirs (its
+// textures lie on page images); when they are not, the buffers take copies, so that the rest of the
+// file is not kept for them. The file buffer goes either way.
+void hand_over_file(rt::Buffer buffer, const std::shared_ptr<std::shared_ptr<const std::uint8_t>>& fileBytes,
+                    const ModelRecord& model) {
+    if (fileBytes.use_count() > 1) {
+        std::size_t shared = 0;
+        for (const rt::VertexBuffer vbuff : model.vBuff)
+            shared += static_cast<std::size_t>(rt::vertex_get_buffer_size(vbuff));
+        if (2 * shared < static_cast<std::size_t>(rt::buffer_get_size(buffer))) {
+            for (const rt::VertexBuffer vbuff : model.vBuff) rt::vertex_unshare(vbuff);
+        }
+    }
+    if (fileBytes.use_count() > 1) {
+        *fileBytes = rt::buffer_release_bytes(buffer);
+    } else {
+        rt::buffer_delete(buffer);
     }
 }
 
@@ -56,6 +78,7 @@ int kaz_model_load(std::string_view path) {
     const rt::Buffer buffer = rt::buffer_load(fileName);
     if (!buffer.valid()) return -1;  // present but unreadable (a folder, no permission)
     ModelFileReader file(buffer);
+    const auto fileBytes = std::make_shared<std::shared_ptr<const std::uint8_t>>();
 
     const std::string magic = file.read_string();
     std::array<double, 8> offsets{};
@@ -78,10 +101,11 @@ int kaz_model_load(std::string_view path) {
                          .modelName = modelName,
                          .compiled = rt::truthy(model.compiledFlag),
                          .submodelCount = static_cast<int>(file.read(rt::buffer_u8)),
-                         .offsets = offsets};
+                         .offsets = offsets,
+                         .fileBytes = fileBytes};
         read_sections(load);
     }
-    rt::buffer_delete(buffer);
+    hand_over_file(buffer, fileBytes, model);
 
     if (accepted) {
         if (file.failed()) {

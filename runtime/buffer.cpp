@@ -368,6 +368,15 @@ Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind 
     return add(std::move(d));
 }
 
+std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer b) {
+    BufferData* d = get(b);
+    if (!d) return {};
+    // A moved vector keeps its storage, so views into the bytes outlive the buffer.
+    const auto bytes = std::make_shared<const Bytes>(std::move(d->bytes));
+    g_buffers[b.id].reset();
+    return {bytes, bytes->data()};
+}
+
 int buffer_live_count() {
     return static_cast<int>(
         std::count_if(g_buffers.begin(), g_buffers.end(), [](auto& p) { return p != nullptr; }));

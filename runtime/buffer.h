@@ -4,6 +4,7 @@
 // outside the buffer. Seeks clamp the position to 0..size. Sizes and offsets are 64-bit: a buffer may
 // hold more than 2 GiB.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ void buffer_fill(Buffer buffer, std::int64_t offset, BufferType type, double val
 // Direct access for the platform (vertex buffers, surfaces, files). Empty for an invalid handle.
 std::span<std::uint8_t> buffer_bytes(Buffer buffer);
 Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind kind = buffer_grow);
+// Deletes the buffer but keeps its bytes, where they are, for as long as the returned owner (which
+// points at the first of them) lives: what others hold of them stays valid. Empty for an invalid
+// handle.
+std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer buffer);
 
 // Buffers alive now; leak tests compare it before and after.
 int buffer_live_count();

@@ -39,6 +39,10 @@ struct GpuMesh {
 
 struct BufferRecord {
     std::vector<std::uint8_t> bytes;
+    // A buffer made frozen on bytes it shares (a loaded file's) holds them here instead, with their
+    // owner; it is never written, so it never needs bytes of its own.
+    std::shared_ptr<const void> owner;
+    std::span<const std::uint8_t> shared;
     std::shared_ptr<const Layout> layout;
     VertexFormat format;
     bool frozen = false;
@@ -47,6 +51,10 @@ struct BufferRecord {
     bool dirty = true;
     GpuMesh mesh;
 };
+
+std::span<const std::uint8_t> bytes_of(const BufferRecord& b) {
+    return b.owner ? b.shared : std::span<const std::uint8_t>(b.bytes);
+}
 
 gpu_detail::Registry<FormatRecord> g_formats;
 // These own their meshes' GL objects.
@@ -163,7 +171,8 @@ void configure(GpuMesh& mesh, const std::shared_ptr<const Layout>& shared) {
 void upload(BufferRecord& b) {
     configure(b.mesh, b.layout);
     if (!b.dirty) return;
-    glNamedBufferData(b.mesh.vbo.get(), static_cast<GLsizeiptr>(b.bytes.size()), b.bytes.data(),
+    const std::span<const std::uint8_t> bytes = bytes_of(b);
+    glNamedBufferData(b.mesh.vbo.get(), static_cast<GLsizeiptr>(bytes.size()), bytes.data(),
                       b.frozen ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
     b.dirty = false;
 }
@@ -288,6 +297,28 @@ VertexBuffer vertex_create_buffer_from_bytes(std::vector<std::uint8_t> bytes, Ve
     return add_buffer(std::move(bytes), f, format);
 }
 
+VertexBuffer vertex_create_frozen_buffer_sharing(std::span<const std::uint8_t> bytes,
+                                                 std::shared_ptr<const void> owner, VertexFormat format) {
+    const FormatRecord* f = g_formats.get(format.id);
+    if (f == nullptr || !owner) return VertexBuffer{};
+    BufferRecord b;
+    b.layout = f->layout;
+    b.format = format;
+    const std::size_t stride = static_cast<std::size_t>(f->layout->stride);
+    b.shared = stride > 0 ? bytes.first(bytes.size() / stride * stride) : bytes;
+    b.owner = std::move(owner);
+    b.frozen = true;
+    return VertexBuffer(g_buffers.add(std::move(b)));
+}
+
+void vertex_unshare(VertexBuffer vbuff) {
+    BufferRecord* b = g_buffers.get(vbuff.id);
+    if (b == nullptr || !b->owner) return;
+    b->bytes.assign(b->shared.begin(), b->shared.end());
+    b->shared = {};
+    b->owner.reset();
+}
+
 VertexBuffer vertex_create_buffer_from_buffer_ext(Buffer source, VertexFormat format, int source_offset,
                                                   int vertex_count) {
     const FormatRecord* f = g_formats.get(format.id);
@@ -390,12 +421,12 @@ bool vertex_is_frozen(VertexBuffer vbuff) {
 int vertex_get_number(VertexBuffer vbuff) {
     const BufferRecord* b = g_buffers.get(vbuff.id);
     if (b == nullptr || !b->layout || b->layout->stride == 0) return 0;
-    return static_cast<int>(b->bytes.size() / static_cast<std::size_t>(b->layout->stride));
+    return static_cast<int>(bytes_of(*b).size() / static_cast<std::size_t>(b->layout->stride));
 }
 
 int vertex_get_buffer_size(VertexBuffer vbuff) {
     const BufferRecord* b = g_buffers.get(vbuff.id);
-    return b ? static_cast<int>(b->bytes.size()) : 0;
+    return b ? static_cast<int>(bytes_of(*b).size()) : 0;
 }
 
 VertexFormat vertex_get_format(VertexBuffer vbuff) {
@@ -422,7 +453,7 @@ void vertex_submit(VertexBuffer vbuff, Primitive primitive, Texture texture) {
 Buffer buffer_create_from_vertex_buffer(VertexBuffer vbuff, BufferKind kind, int) {
     const BufferRecord* b = g_buffers.get(vbuff.id);
     if (b == nullptr) return Buffer{};
-    return buffer_create_from_bytes(b->bytes, kind);
+    return buffer_create_from_bytes(bytes_of(*b), kind);
 }
 
 int vertex_buffer_live_count() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "runtime/gpu/gpu.h"
 #include "tests/gpu/gpu_fixture.h"
@@ -162,6 +163,50 @@ TEST(VertexBuffer, FromBytesTakesWholeVertices) {
     EXPECT_FALSE(rt::vertex_create_buffer_from_bytes(raw, rt::VertexFormat{}).valid());
 }
 
+// A frozen buffer on shared bytes keeps their owner alive until it lets them go: by taking a copy of
+// its own, or by being deleted.
+TEST(VertexBuffer, SharedBytesLiveAsLongAsTheirBuffer) {
+    const rt::VertexFormat f = kaz_test::flat_format();
+    auto owner = std::make_shared<std::vector<std::uint8_t>>(16 * 3 + 5);
+    for (std::size_t i = 0; i < owner->size(); ++i) (*owner)[i] = static_cast<std::uint8_t>(3 * i);
+    const std::vector<std::uint8_t> expected(owner->begin(), owner->begin() + 48);
+    const std::weak_ptr<std::vector<std::uint8_t>> watch = owner;
+    const auto read_back = [](rt::VertexBuffer vb) {
+        const rt::Buffer b = rt::buffer_create_from_vertex_buffer(vb, rt::buffer_grow, 1);
+        const auto bytes = rt::buffer_bytes(b);
+        std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+        rt::buffer_delete(b);
+        return out;
+    };
+
+    const rt::VertexBuffer kept = rt::vertex_create_frozen_buffer_sharing(*owner, owner, f);
+    const rt::VertexBuffer copied = rt::vertex_create_frozen_buffer_sharing(*owner, owner, f);
+    owner.reset();
+    EXPECT_FALSE(watch.expired());
+    for (const rt::VertexBuffer vb : {kept, copied}) {
+        EXPECT_TRUE(rt::vertex_is_frozen(vb));
+        EXPECT_EQ(rt::vertex_get_number(vb), 3);
+        EXPECT_EQ(rt::vertex_get_buffer_size(vb), 48);
+        EXPECT_EQ(rt::vertex_get_format(vb), f);
+        EXPECT_EQ(read_back(vb), expected);
+    }
+    rt::LogCapture log;
+    rt::vertex_begin(kept, f);  // frozen: refused, the shared bytes untouched
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(read_back(kept), expected);
+
+    rt::vertex_unshare(copied);
+    EXPECT_EQ(read_back(copied), expected);
+    rt::vertex_delete_buffer(kept);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(read_back(copied), expected);
+    rt::vertex_delete_buffer(copied);
+
+    const auto bytes = std::make_shared<std::vector<std::uint8_t>>(16);
+    EXPECT_FALSE(rt::vertex_create_frozen_buffer_sharing(*bytes, bytes, rt::VertexFormat{}).valid());
+    EXPECT_FALSE(rt::vertex_create_frozen_buffer_sharing(*bytes, nullptr, f).valid());
+}
+
 TEST(VertexBuffer, FromBufferExtTakesARange) {
     const rt::VertexFormat f = kaz_test::flat_format();
     std::vector<std::uint8_t> raw(16 * 4);
@@ -251,6 +296,37 @@ TEST_F(GpuTest, UploadAheadOfTheDrawKeepsTheBytesCurrent) {
     EXPECT_EQ(draw(), (kaz_test::Rgba{255, 0, 0, 255}));
     rt::vertex_delete_buffer(vb);
     rt::vertex_upload(vb);  // a stale handle: nothing happens
+    rt::vertex_format_delete(f);
+    rt::surface_free(target);
+}
+
+// Shared bytes reach the GPU as a buffer's own do.
+TEST_F(GpuTest, SharedBytesDraw) {
+    const rt::Surface target = rt::surface_create(4, 4);
+    rt::vertex_format_begin();
+    rt::vertex_format_add_position();
+    rt::vertex_format_add_colour();
+    const rt::VertexFormat f = rt::vertex_format_end();
+    const rt::VertexBuffer own = rt::vertex_create_buffer();
+    rt::vertex_begin(own, f);
+    for (const auto& [x, y] : {std::pair{0, 0}, {4, 0}, {0, 4}, {4, 0}, {4, 4}, {0, 4}}) {
+        rt::vertex_position(own, x, y);
+        rt::vertex_colour(own, rt::make_colour_rgb(255, 0, 255), 1);
+    }
+    rt::vertex_end(own);
+    const rt::Buffer b = rt::buffer_create_from_vertex_buffer(own, rt::buffer_grow, 1);
+    const auto bytes = rt::buffer_bytes(b);
+    const auto owner = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    rt::buffer_delete(b);
+    rt::vertex_delete_buffer(own);
+    const rt::VertexBuffer shared = rt::vertex_create_frozen_buffer_sharing(*owner, owner, f);
+    rt::vertex_upload(shared);
+    rt::surface_set_target(target);
+    rt::draw_clear(0);
+    rt::vertex_submit(shared, rt::pr_trianglelist, rt::no_texture);
+    rt::surface_reset_target();
+    EXPECT_EQ(kaz_test::pixel(target, 1, 2), (kaz_test::Rgba{255, 0, 255, 255}));
+    rt::vertex_delete_buffer(shared);
     rt::vertex_format_delete(f);
     rt::surface_free(target);
 }

@@ -303,10 +303,19 @@ TEST_F(LoadFingerprintTest, FixtureFilesGiveTheRecordedResults) {
     large.submodels[0].vertices.resize(1000003);
     for (std::uint8_t& b : large.submodels[0].vertices) b = static_cast<std::uint8_t>(g());
     large.colTriangles.resize(48 * 5000 + 20, 0x5a);
+    // Compiled: frozen buffers that keep the file's bytes, and ones that take copies of theirs when
+    // most of the file is something else (here its collision blocks).
+    ModelFile compiledLarge = large;
+    compiledLarge.compiledFlag = 1;
+    compiledLarge.submodels.push_back(compiledLarge.submodels[0]);
+    ModelFile compiledMostlyCollision = compiledLarge;
+    compiledMostlyCollision.colRegions.resize(3000000, 0x33);
     const std::pair<ModelFile, std::uint64_t> cases[] = {
         {full_model_file(), 0x6f7d861e8872378bULL},
         {compiled, 0xf9f6d6a1f84ec33fULL},
         {large, 0x6f22dded1c45c2c6ULL},
+        {compiledLarge, 0xa176d0f928738288ULL},
+        {compiledMostlyCollision, 0x5889d1185b2fa9c8ULL},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         Digest d;

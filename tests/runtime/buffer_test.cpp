@@ -298,4 +298,20 @@ TEST(Buffer, GrowingALoadedBufferGivesZeros) {
     buffer_delete(source);
 }
 
+// Released bytes stay where they were, whole, for as long as their owner lives; the buffer is gone.
+TEST(Buffer, ReleasedBytesOutliveTheirBuffer) {
+    const int live = buffer_live_count();
+    std::vector<std::uint8_t> raw(100000);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 7);
+    const Buffer b = buffer_create_from_bytes(raw);
+    const std::uint8_t* where = buffer_bytes(b).data();
+    const std::shared_ptr<const std::uint8_t> bytes = buffer_release_bytes(b);
+    EXPECT_FALSE(buffer_exists(b));
+    EXPECT_EQ(buffer_live_count(), live);
+    EXPECT_EQ(bytes.get(), where);
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), bytes.get()));
+    EXPECT_EQ(buffer_release_bytes(b), nullptr);
+    EXPECT_EQ(buffer_release_bytes(Buffer{}), nullptr);
+}
+
 }  // namespace
