@@ -19,8 +19,8 @@ struct LoadContext {
     bool compiled = false;  // the header's compiled flag above 0.5
     int submodelCount = 0;
     std::array<double, 8> offsets{};  // by Section
-    // The file's bytes, handed over at the end of the load when vertex buffers share them: a compiled
-    // model's frozen buffers keep their bytes where the file read put them.
+    // The file's bytes, handed over at the end of the load when vertex buffers share them: the vertex
+    // bytes stay where the file read put them.
     std::shared_ptr<std::shared_ptr<const std::uint8_t>> fileBytes{};
 
     double offset(Section section) const { return offsets[static_cast<std::size_t>(section)]; }

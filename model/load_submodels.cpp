@@ -10,17 +10,14 @@ namespace {
 // The smallest record: size word, three bare names, visibility and two empty list counts.
 constexpr double kSmallestSubmodel = 4 + 3 + 1 + 4 + 4;
 
-// The bytes (known to fit) are not zero-filled or copied twice on their way: a compiled model's
-// frozen buffer shares them with the file (see hand_over_file in model_load.cpp), any other buffer
-// copies them once.
+// The bytes (known to fit) are neither zero-filled nor copied on their way: the buffer shares them
+// with the file (see hand_over_file in model_load.cpp).
 rt::VertexBuffer read_vertices(LoadContext& load, int bytes) {
     ModelFileReader& file = load.file;
     const auto from = rt::buffer_bytes(file.buffer())
                           .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes));
-    const rt::VertexBuffer vbuff =
-        load.compiled ? rt::vertex_create_frozen_buffer_sharing(from, load.fileBytes, KAZ_format)
-                      : rt::vertex_create_buffer_from_bytes(
-                            std::vector<std::uint8_t>(from.begin(), from.end()), KAZ_format);
+    const rt::VertexBuffer vbuff = rt::vertex_create_buffer_sharing(from, load.fileBytes, KAZ_format);
+    if (load.compiled) rt::vertex_freeze(vbuff);
     file.skip(bytes, "vertex data");
     return vbuff;
 }

@@ -29,9 +29,9 @@ void read_sections(LoadContext& load) {
     }
 }
 
-// The vertex buffers of a compiled model share the file's bytes when those are mostly theirs (its
-// textures lie on page images); when they are not, the buffers take copies, so that the rest of the
-// file is not kept for them. The file buffer goes either way.
+// The vertex buffers share the file's bytes when those are mostly theirs; when they are not (large
+// embedded textures or collision blocks), the buffers take copies, so that the rest of the file is not
+// kept for them. The file buffer goes either way.
 void hand_over_file(rt::Buffer buffer, const std::shared_ptr<std::shared_ptr<const std::uint8_t>>& fileBytes,
                     const ModelRecord& model) {
     if (fileBytes.use_count() > 1) {

@@ -39,8 +39,8 @@ struct GpuMesh {
 
 struct BufferRecord {
     std::vector<std::uint8_t> bytes;
-    // A buffer made frozen on bytes it shares (a loaded file's) holds them here instead, with their
-    // owner; it is never written, so it never needs bytes of its own.
+    // A buffer made on bytes it shares (a loaded file's) holds them here instead, with their owner,
+    // until vertex_begin gives it bytes of its own: shared bytes are never written.
     std::shared_ptr<const void> owner;
     std::span<const std::uint8_t> shared;
     std::shared_ptr<const Layout> layout;
@@ -297,8 +297,8 @@ VertexBuffer vertex_create_buffer_from_bytes(std::vector<std::uint8_t> bytes, Ve
     return add_buffer(std::move(bytes), f, format);
 }
 
-VertexBuffer vertex_create_frozen_buffer_sharing(std::span<const std::uint8_t> bytes,
-                                                 std::shared_ptr<const void> owner, VertexFormat format) {
+VertexBuffer vertex_create_buffer_sharing(std::span<const std::uint8_t> bytes,
+                                          std::shared_ptr<const void> owner, VertexFormat format) {
     const FormatRecord* f = g_formats.get(format.id);
     if (f == nullptr || !owner) return VertexBuffer{};
     BufferRecord b;
@@ -307,7 +307,6 @@ VertexBuffer vertex_create_frozen_buffer_sharing(std::span<const std::uint8_t> b
     const std::size_t stride = static_cast<std::size_t>(f->layout->stride);
     b.shared = stride > 0 ? bytes.first(bytes.size() / stride * stride) : bytes;
     b.owner = std::move(owner);
-    b.frozen = true;
     return VertexBuffer(g_buffers.add(std::move(b)));
 }
 
@@ -358,6 +357,8 @@ void vertex_begin(VertexBuffer vbuff, VertexFormat format) {
         return;
     }
     b->bytes.clear();
+    b->owner.reset();  // shared bytes are never written: the new ones are the buffer's own
+    b->shared = {};
     b->layout = f->layout;
     b->format = format;
     b->writing = true;

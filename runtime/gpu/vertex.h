@@ -54,11 +54,11 @@ VertexBuffer vertex_create_buffer_from_buffer(Buffer source, VertexFormat format
 // The same from bytes the caller hands over (moved in, not copied), for loaders that build a whole
 // buffer at once. An invalid handle for an invalid format.
 VertexBuffer vertex_create_buffer_from_bytes(std::vector<std::uint8_t> bytes, VertexFormat format);
-// A frozen buffer on bytes it shares rather than copies (a loaded file's, say): `owner` keeps them
-// alive and unchanged for as long as the buffer lives. Bytes that do not fill a whole last vertex are
-// left out. An invalid handle for an invalid format or no owner.
-VertexBuffer vertex_create_frozen_buffer_sharing(std::span<const std::uint8_t> bytes,
-                                                 std::shared_ptr<const void> owner, VertexFormat format);
+// The same on bytes it shares rather than copies (a loaded file's, say): `owner` keeps them alive
+// and unchanged for as long as the buffer holds them, which it does until vertex_begin starts bytes of
+// its own. An invalid handle for an invalid format or no owner.
+VertexBuffer vertex_create_buffer_sharing(std::span<const std::uint8_t> bytes,
+                                          std::shared_ptr<const void> owner, VertexFormat format);
 // A buffer that shares its bytes takes a copy of its own and lets their owner go; nothing for any
 // other buffer.
 void vertex_unshare(VertexBuffer vbuff);

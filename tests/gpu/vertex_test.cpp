@@ -163,8 +163,8 @@ TEST(VertexBuffer, FromBytesTakesWholeVertices) {
     EXPECT_FALSE(rt::vertex_create_buffer_from_bytes(raw, rt::VertexFormat{}).valid());
 }
 
-// A frozen buffer on shared bytes keeps their owner alive until it lets them go: by taking a copy of
-// its own, or by being deleted.
+// A buffer on shared bytes keeps their owner alive until it lets them go: by taking a copy of its
+// own, by being written again, or by being deleted. Shared bytes are never written.
 TEST(VertexBuffer, SharedBytesLiveAsLongAsTheirBuffer) {
     const rt::VertexFormat f = kaz_test::flat_format();
     auto owner = std::make_shared<std::vector<std::uint8_t>>(16 * 3 + 5);
@@ -179,12 +179,13 @@ TEST(VertexBuffer, SharedBytesLiveAsLongAsTheirBuffer) {
         return out;
     };
 
-    const rt::VertexBuffer kept = rt::vertex_create_frozen_buffer_sharing(*owner, owner, f);
-    const rt::VertexBuffer copied = rt::vertex_create_frozen_buffer_sharing(*owner, owner, f);
+    const rt::VertexBuffer kept = rt::vertex_create_buffer_sharing(*owner, owner, f);
+    const rt::VertexBuffer copied = rt::vertex_create_buffer_sharing(*owner, owner, f);
+    const rt::VertexBuffer written = rt::vertex_create_buffer_sharing(*owner, owner, f);
+    rt::vertex_freeze(kept);
     owner.reset();
     EXPECT_FALSE(watch.expired());
-    for (const rt::VertexBuffer vb : {kept, copied}) {
-        EXPECT_TRUE(rt::vertex_is_frozen(vb));
+    for (const rt::VertexBuffer vb : {kept, copied, written}) {
         EXPECT_EQ(rt::vertex_get_number(vb), 3);
         EXPECT_EQ(rt::vertex_get_buffer_size(vb), 48);
         EXPECT_EQ(rt::vertex_get_format(vb), f);
@@ -197,14 +198,20 @@ TEST(VertexBuffer, SharedBytesLiveAsLongAsTheirBuffer) {
 
     rt::vertex_unshare(copied);
     EXPECT_EQ(read_back(copied), expected);
+    rt::vertex_begin(written, f);
+    rt::vertex_position_3d(written, 1, 2, 3);
+    rt::vertex_colour(written, 0, 1);
+    rt::vertex_end(written);
+    EXPECT_EQ(rt::vertex_get_number(written), 1);
+    EXPECT_EQ(read_back(kept), expected);  // what was shared is unchanged
     rt::vertex_delete_buffer(kept);
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(read_back(copied), expected);
-    rt::vertex_delete_buffer(copied);
+    for (const rt::VertexBuffer vb : {copied, written}) rt::vertex_delete_buffer(vb);
 
     const auto bytes = std::make_shared<std::vector<std::uint8_t>>(16);
-    EXPECT_FALSE(rt::vertex_create_frozen_buffer_sharing(*bytes, bytes, rt::VertexFormat{}).valid());
-    EXPECT_FALSE(rt::vertex_create_frozen_buffer_sharing(*bytes, nullptr, f).valid());
+    EXPECT_FALSE(rt::vertex_create_buffer_sharing(*bytes, bytes, rt::VertexFormat{}).valid());
+    EXPECT_FALSE(rt::vertex_create_buffer_sharing(*bytes, nullptr, f).valid());
 }
 
 TEST(VertexBuffer, FromBufferExtTakesARange) {
@@ -319,7 +326,7 @@ TEST_F(GpuTest, SharedBytesDraw) {
     const auto owner = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     rt::buffer_delete(b);
     rt::vertex_delete_buffer(own);
-    const rt::VertexBuffer shared = rt::vertex_create_frozen_buffer_sharing(*owner, owner, f);
+    const rt::VertexBuffer shared = rt::vertex_create_buffer_sharing(*owner, owner, f);
     rt::vertex_upload(shared);
     rt::surface_set_target(target);
     rt::draw_clear(0);
