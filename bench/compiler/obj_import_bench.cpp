@@ -1,7 +1,10 @@
 // The OBJ importer against its floor, reading the whole file, and against Assimp, on the W4 terrain
-// (2.1 M triangles, 220 MB), and on files whose one face line is 1 MB and 100 MB long (linear
-// import: the second takes about a hundred times the first). Ratios are printed at the end; the
-// instruction zones take a terrain of the same shape, 1/64 of the size.
+// (2.1 M triangles, 220 MB; the file is written once and checked against the workload's SHA-256),
+// and on files whose one face line is 1, 10 and 100 MB long, each against its own floor (reading it
+// and writing its vertices once): a linear import takes ten times as long for ten times the line.
+// Ratios are printed at the end. Wall times on a shared machine vary from run to run: run with
+// --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true. The instruction zones take
+// a terrain of the same shape with 1/64 of its triangles, and the 1 MB line.
 #include <assimp/cimport.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -191,8 +194,7 @@ void ratios(const kaz::bench::RatioReporter& r) {
 void instruction_zones() {
     toolkit();
     const std::string terrain = zone_terrain_file();
-    kaz::bench::count_instructions("obj 128x128 terrain: file read", 1,
-                                   [&](long) { read_floor(terrain); });
+    kaz::bench::count_instructions("obj 128x128 terrain: file read", 1, [&](long) { read_floor(terrain); });
     kaz::bench::count_instructions("obj 128x128 terrain: kaz import", 1,
                                    [&](long) { import_with_toolkit(terrain); });
     kaz::bench::count_instructions("obj 128x128 terrain: Assimp", 1,

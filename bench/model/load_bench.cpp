@@ -1,7 +1,8 @@
 // kaz_model_load of a large model (16 submodels of 131,072 triangles, 277 MB) with its vertex buffers
 // uploaded, against the floor: one read of the whole file and one upload of the same byte counts,
-// each ended by glFinish. The ratio is printed at the end; the instruction zones take a model of the
-// same shape with 2,048 triangles a submodel.
+// each ended by glFinish. The ratio is printed at the end (run with --benchmark_repetitions=6
+// --benchmark_enable_random_interleaving=true: wall times on a shared machine vary from run to run);
+// the instruction zones take a model of the same shape with 2,048 triangles a submodel.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
