@@ -148,13 +148,19 @@ void digest_registry(Digest& d) {
 }
 
 // A model whose every section holds a random amount of random values, names drawn from a small set
-// so that lookups sometimes match.
+// so that lookups sometimes match. Every draw is a statement of its own: the order in which a call's
+// arguments are evaluated is the compiler's choice, and the model must be the same with any.
 ModelFile random_model(std::mt19937& g) {
     auto below = [&](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
     auto byte = [&] { return static_cast<std::uint8_t>(g()); };
     auto real = [&] { return static_cast<float>(static_cast<int>(g() % 2001) - 1000) / 64.0f; };
     const char* names[] = {"A", "B", "Page", "TexDefault", "NomDefault", ""};
     auto name = [&] { return std::string(names[below(6)]); };
+    auto values = [&](int count) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(count));
+        for (std::uint32_t& v : out) v = g();
+        return out;
+    };
 
     ModelFile m;
     m.magic = below(10) == 0 ? "BelunsModelFormat 2.0"
@@ -162,7 +168,9 @@ ModelFile random_model(std::mt19937& g) {
                              : "BelunsModelFormat 4.0";
     m.compiledFlag = below(3) == 0 ? byte() : 0;
     for (int t = below(4); t > 0; --t) {
-        FileTexture texture = solid_texture(name(), below(4), below(3), {byte(), byte(), byte(), byte()});
+        const std::string textureName = name();
+        const int width = below(4), height = below(3);
+        FileTexture texture = solid_texture(textureName, width, height, {byte(), byte(), byte(), byte()});
         texture.flag = byte();
         texture.rect = {real(), real(), real(), real()};
         m.textures.push_back(texture);
@@ -189,9 +197,8 @@ ModelFile random_model(std::mt19937& g) {
         // Mostly whole vertices, sometimes a broken last one.
         const int bytes = below(3) == 0 ? below(400) : 44 * below(40);
         for (int b = 0; b < bytes; ++b) submodel.vertices.push_back(byte());
-        for (int k = below(3); k > 0; --k)
-            submodel.reservedGroups.push_back(std::vector<std::uint32_t>(below(3), g()));
-        submodel.reservedValues.resize(static_cast<std::size_t>(below(3)), g());
+        for (int k = below(3); k > 0; --k) submodel.reservedGroups.push_back(values(below(3)));
+        submodel.reservedValues = values(below(3));
         m.submodels.push_back(submodel);
     }
     for (int t = below(3); t > 0; --t)
@@ -210,13 +217,13 @@ ModelFile random_model(std::mt19937& g) {
                 case 1:
                     node.properties.push_back(text_property(name()));
                     break;
-                case 2:
-                    node.properties.push_back(
-                        path_property(byte() % 3,
-                                      std::vector<FileFrame>(static_cast<std::size_t>(below(4)),
-                                                             FileFrame{.position = {real(), real(), real()}}),
-                                      below(3)));
+                case 2: {
+                    const int closed = byte() % 3;
+                    std::vector<FileFrame> points(static_cast<std::size_t>(below(4)));
+                    for (FileFrame& point : points) point.position = {real(), real(), real()};
+                    node.properties.push_back(path_property(closed, points, below(3)));
                     break;
+                }
                 default:
                     node.properties.push_back(FileProperty{.type = 3 + below(5)});
             }
@@ -250,8 +257,7 @@ ModelFile random_model(std::mt19937& g) {
     }
     for (int e = below(2); e > 0; --e) {
         FileExtraEntry entry{.name = name()};
-        for (std::size_t s = 0; s < m.submodels.size(); ++s)
-            entry.perSubmodel.push_back(std::vector<std::uint32_t>(below(3), g()));
+        for (std::size_t s = 0; s < m.submodels.size(); ++s) entry.perSubmodel.push_back(values(below(3)));
         m.extras.push_back(entry);
     }
     return m;
@@ -328,16 +334,16 @@ TEST_F(LoadFingerprintTest, FixtureFilesGiveTheRecordedResults) {
 TEST_F(LoadFingerprintTest, RandomAndDamagedModelsGiveTheRecordedResults) {
     constexpr std::size_t kSeeds = 40;
     constexpr std::uint64_t kExpected[kSeeds] = {
-        0xdf1a5415ea0f0c09ULL, 0x5916174a617c737dULL, 0xe70d762c237eb391ULL, 0x7c2a3659b182b6aaULL,
-        0xf6a6b74b4d73eaa6ULL, 0xce87dcb96219211fULL, 0xc5250af0f510ef12ULL, 0xf290f42f626f6cdaULL,
-        0x8fad15964b45cf5dULL, 0xc5250af0f510ef12ULL, 0x99ac5b94bc0e09d9ULL, 0xbf649b44936ce84fULL,
-        0xe84f567722ab719cULL, 0x0a124952abce6b77ULL, 0xc83134d212b16ddeULL, 0x181c01b614ad850bULL,
-        0xb43ef741750b2778ULL, 0xea828628b907cfeaULL, 0x9ed7967b9cfb57e2ULL, 0xd8b4556e3897284fULL,
-        0xa8bc64b5eea7e693ULL, 0x8eb5fd59b850ce38ULL, 0x48991d4087395e4bULL, 0x69d2de2b0fc132deULL,
-        0xfc57ca09341597a2ULL, 0x2b4e8c9515a792b7ULL, 0x4d50d8e66757a48dULL, 0xb4cbc5a8b7c21310ULL,
-        0x7f5c7eeeb58ae90aULL, 0xe29810d3daa2650dULL, 0x920bf1a1368c30e6ULL, 0xae59a113a726589fULL,
-        0xadee18e9e4885631ULL, 0x0835d3fe5d9b21deULL, 0xcc4a996604684da7ULL, 0x2d2dca5fc6e25954ULL,
-        0xbc2d479a384e023bULL, 0x5b42b9ad5497cf14ULL, 0xf24209c502f26f49ULL, 0xbe562e905cd84ff1ULL,
+        0x801b2bf7011370eaULL, 0x9adbd1c123916cb3ULL, 0x320acb4f7d9a1fccULL, 0xc61541e884072c83ULL,
+        0xc5250af0f510ef12ULL, 0x734c9d07a615b5fcULL, 0x8c4d43c4abf30c9aULL, 0x141bcfb596350cefULL,
+        0x92789727902b095cULL, 0xc5250af0f510ef12ULL, 0x590ac8e4e4d5753eULL, 0x3674a5b0b86c3ff4ULL,
+        0x87fd3ced4cd12df6ULL, 0xa9e4f19a3bf5ba25ULL, 0x4a23c293486d7d8dULL, 0x0934ed347acabdf0ULL,
+        0x39e77f079db519b2ULL, 0xf468532040044c83ULL, 0x6c0036fa55bd5e5eULL, 0x2c9273d10bd5ec90ULL,
+        0xf53bbbe925e78bc7ULL, 0xfacdfd32b2f680c5ULL, 0x2f16f468b1bf0320ULL, 0xeaab29e3212d63efULL,
+        0xec8ff56385b6f243ULL, 0x6b138ecf0b3bc5acULL, 0x7b3d37cea21efeeeULL, 0x094b8f5e101627ceULL,
+        0x6981d6f47e19c271ULL, 0x6de59d0385925780ULL, 0xc8b5b233be53f775ULL, 0xc1c00ea7691b8475ULL,
+        0xfcbbed5be2ff9a8dULL, 0xcba6416123a86a96ULL, 0xd59da53312987590ULL, 0x3e582340655bbdaeULL,
+        0xc7e7cd3753b3f174ULL, 0x837259166265e16fULL, 0xe7984c704924bfe4ULL, 0x979b29a8b88656f2ULL,
     };
     for (std::size_t seed = 0; seed < kSeeds; ++seed) {
         std::mt19937 g(static_cast<unsigned>(seed));
@@ -345,7 +351,10 @@ TEST_F(LoadFingerprintTest, RandomAndDamagedModelsGiveTheRecordedResults) {
         Bytes cut = sound;
         cut.resize(g() % (sound.size() + 1));
         Bytes changed = sound;
-        for (int k = 0; k < 4; ++k) changed[g() % changed.size()] = static_cast<std::uint8_t>(g());
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t at = g() % changed.size();
+            changed[at] = static_cast<std::uint8_t>(g());
+        }
         Digest d;
         digest_load(d, sound, "Random.kaz");
         digest_load(d, cut, "Random.kaz");
