@@ -36,7 +36,8 @@ inline double number_limit(std::size_t count) {
 // The thing a stored real names: the real truncated toward zero when that lies in 0 .. count - 1 (as
 // to_index and a range test take it), else -1.
 inline std::int64_t number_below(double v, double limit) {
-    return v > -1.0 && v < limit ? static_cast<std::int64_t>(v) : -1;
+    // Between -1 and 0 the real truncates to 0, which names something only when count is not 0.
+    return v > -1.0 && v < limit && limit > 0 ? static_cast<std::int64_t>(v) : -1;
 }
 
 // The number of entries a leaf list at `index` has: its count, read as the runtime's tolerant loop

@@ -137,14 +137,19 @@ TEST(CastRayTest, DamagedTreesEndAndReadNothingOutside) {
     struct Case {
         const char* what;
         std::vector<double> values;
+        std::vector<std::uint8_t> triangles;
     };
+    const std::vector<std::uint8_t> records = triangle_records(tri);
     const std::vector<Case> cases = {
-        {"a block whose children name it", tree(8, {0, 0, 0}, 16, 1, {8, 8, 8, 8, 8, 8, 8, 8})},
-        {"children past the end", tree(8, {0, 0, 0}, 16, 1, {900, 900, -900, -900, 900, 900, 900, 900})},
-        {"a triangle number past the table", tree(-8, {0, 0, 0}, 16, 1, {3, 1, 7, -2})},
+        {"a block whose children name it", tree(8, {0, 0, 0}, 16, 1, {8, 8, 8, 8, 8, 8, 8, 8}), records},
+        {"children past the end", tree(8, {0, 0, 0}, 16, 1, {900, 900, -900, -900, 900, 900, 900, 900}),
+         records},
+        {"a triangle number past the table", tree(-8, {0, 0, 0}, 16, 1, {3, 1, 7, -2}), records},
+        // Truncated toward zero, -0.5 names triangle 0, which an empty table does not hold.
+        {"numbers just below 0 and no whole record", tree(-8, {0, 0, 0}, 16, 1, {2, -0.5, -0.0}), {1, 2}},
     };
     for (const Case& c : cases) {
-        const CollisionModel model(triangle_records(tri), float_bytes(c.values));
+        const CollisionModel model(c.triangles, float_bytes(c.values));
         rt::LogCapture log;
         const kaz::RealArray r = cast(model, c.what, {2, 2, 5, 2, 2, -5});
         EXPECT_EQ(r[2], -5) << c.what;
