@@ -1,4 +1,4 @@
-// Workloads W2 and W3 (bench/support/level_workloads.h): segment casts and sphere queries on the
+// Workloads W2 and W3 (tools/workloads/level_workloads.h): segment casts and sphere queries on the
 // 131,072-triangle level, the toolkit in both storage forms (as loaded in buffers, and after
 // kaz_collision_optimize) against Bullet's BVH on the same queries in the same run. The level's
 // collision data come from the toolkit's own region-tree builder (depth 8, 8 triangles a leaf,
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/support/instruction_zones.h"
-#include "bench/support/level_workloads.h"
+#include "tools/workloads/level_workloads.h"
 #include "collision/avoid.h"
 #include "collision/avoid_slope.h"
 #include "collision/cast_ray.h"
