@@ -30,6 +30,14 @@ struct LoadContext {
     }
 };
 
+// A dual quaternion as the rig and the animations store it: eight f32.
+constexpr double kDualQuatBytes = 8 * 4;
+inline std::array<double, 8> read_dualquat(ModelFileReader& file) {
+    std::array<double, 8> dq{};
+    for (double& v : dq) v = file.read(rt::buffer_f32);
+    return dq;
+}
+
 void kaz__load_textures(LoadContext& load);
 void kaz__load_materials(LoadContext& load);
 void kaz__load_submodels(LoadContext& load);

@@ -12,12 +12,12 @@ constexpr double kSmallestSubmodel = 4 + 3 + 1 + 4 + 4;
 
 // The bytes (known to fit) are neither zero-filled nor copied on their way: the buffer shares them
 // with the file (see hand_over_file in model_load.cpp).
-rt::VertexBuffer read_vertices(LoadContext& load, int bytes) {
+rt::Owned<rt::VertexBuffer> read_vertices(LoadContext& load, int bytes) {
     ModelFileReader& file = load.file;
     const auto from = rt::buffer_bytes(file.buffer())
                           .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes));
-    const rt::VertexBuffer vbuff = rt::vertex_create_buffer_sharing(from, load.fileBytes, KAZ_format);
-    if (load.compiled) rt::vertex_freeze(vbuff);
+    rt::Owned<rt::VertexBuffer> vbuff(rt::vertex_create_buffer_sharing(from, load.fileBytes, KAZ_format));
+    if (load.compiled) rt::vertex_freeze(vbuff.get());
     file.skip(bytes, "vertex data");
     return vbuff;
 }
@@ -53,7 +53,7 @@ void kaz__load_submodels(LoadContext& load) {
     for (int i = 0; i < load.submodelCount; ++i) {
         const double bytes = file.read(rt::buffer_u32);
         if (!file.require(bytes, "the vertex data of submodel " + std::to_string(i))) return;
-        const rt::VertexBuffer vbuff = read_vertices(load, static_cast<int>(bytes));
+        rt::Owned<rt::VertexBuffer> vbuff = read_vertices(load, static_cast<int>(bytes));
 
         const std::string materialName = file.read_string();
         std::string textureName = file.read_string();
@@ -63,13 +63,10 @@ void kaz__load_submodels(LoadContext& load) {
             normalMapName = load.compiled_name(normalMapName, i + load.submodelCount);
         }
         const double visible = file.read(rt::buffer_bool);
-        if (!skip_reserved_lists(file)) {
-            // A submodel is kept whole or not at all.
-            rt::vertex_delete_buffer(vbuff);
-            return;
-        }
+        // A submodel is kept whole or not at all: the buffer goes with the owner when it is not.
+        if (!skip_reserved_lists(file)) return;
 
-        model.vBuff.push_back(vbuff);
+        model.vBuff.push_back(vbuff.release());
         model.Visible.push_back(visible);
         // An unmatched material leaves no element; the vector only grows to the last matched one.
         if (const int row = material_row(model, materialName); row >= 0) {
