@@ -66,7 +66,8 @@ void kaz__load_submodels(LoadContext& load) {
         // A submodel is kept whole or not at all: the buffer goes with the owner when it is not.
         if (!skip_reserved_lists(file)) return;
 
-        model.vBuff.push_back(vbuff.release());
+        model.vBuff.push_back(vbuff.get());  // the owner lets go only once the record holds it
+        (void)vbuff.release();
         model.Visible.push_back(visible);
         // An unmatched material leaves no element; the vector only grows to the last matched one.
         if (const int row = material_row(model, materialName); row >= 0) {
