@@ -1,8 +1,13 @@
 #include "collision/cast_ray.h"
 
+#include <emmintrin.h>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
+#include "collision/cast_index.h"
+#include "collision/cast_index_store.h"
 #include "collision/collision_view.h"
 #include "collision/leaf_descent.h"
 #include "collision/segment_triangle.h"
@@ -12,19 +17,45 @@ namespace {
 
 using kaz_collision::to_index;
 
+using kaz_collision::CastIndex;
+
 // The two other axes of an axis, in the order (axis + 1) mod 3, (axis + 2) mod 3.
 constexpr int kNextAxis[3] = {1, 2, 0};
 constexpr int kLastAxis[3] = {2, 0, 1};
+
+// Whether `n` bytes at `live` are those at `kept`.
+inline bool same_bytes(const std::uint8_t* live, const void* kept, std::size_t n) {
+    const auto* k = static_cast<const std::uint8_t*>(kept);
+    __m128i differ = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(live + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i));
+        differ = _mm_or_si128(differ, _mm_xor_si128(a, b));
+    }
+    bool same = _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+    for (; i < n; i += 4) same = same && std::memcmp(live + i, k + i, 4) == 0;
+    return same;
+}
 
 // The walk over the region tree, depth first over the cells the segment enters. The tree's values
 // are numbered as the list form numbers them; the buffer form's byte offsets (4 times these) only
 // change how the values are addressed. Every computation is written as the system's cast writes it,
 // in the same order, so that each result is the same to the bit.
+//
+// With the form's index (collision/cast_index.h) the walk passes over the children that cannot stop
+// the segment: whose reach it misses, or that hold nothing to test. In the buffer form it passes over
+// leaves only, after comparing their bytes (and every record they name) with those the index was
+// made from, and it enters every block the plain walk enters, comparing its values first; bytes that
+// differ end the index's use for this cast, from where the walk goes on plainly.
 template <class View>
 class SegmentCast {
   public:
-    SegmentCast(const View& view, double x1, double y1, double z1, double x2, double y2, double z2)
-        : view_(view), count_(view.value_count()) {
+    static constexpr bool kBuffer = std::is_same_v<View, kaz_collision::BufferView>;
+
+    SegmentCast(const View& view, const CastIndex* index, double x1, double y1, double z1, double x2,
+                double y2, double z2)
+        : view_(view), count_(view.value_count()), index_(index) {
         node_ = view.value(0);
         origin_ = view.origin();
         V_ = view.value(4);
@@ -34,7 +65,15 @@ class SegmentCast {
             e_[k] = end[k] - origin_[k];
             d_[k] = e_[k] - s_[k];
         }
+        if (index_) {
+            here_ = index_->root;
+            reach_.set(s_, e_, d_, index_->magnitude);
+            if (!reach_.active()) index_ = nullptr;
+        }
     }
+
+    // Whether bytes were found that differ from those the index was made from.
+    bool found_changed_bytes() const { return changed_; }
 
     // Runs the walk. Each pass works on the current node: a node entered for the first time is an
     // internal node (descend into the child where the segment enters its cell), a leaf (test its
@@ -44,12 +83,19 @@ class SegmentCast {
     void run() {
         const std::int64_t maxPasses = kaz_cast_ray_pass_limit(count_);
         std::int64_t block = -1;  // the current internal node's block index
+        if (index_ && !start_in_common_cell()) {
+            view_.finish();
+            return;
+        }
         for (std::int64_t pass = 0; pass < maxPasses; ++pass) {
             if (resume_ >= 0) {
                 if (descend_beyond_crossing(block)) continue;
             } else if (!rt::greater(node_, 0)) {
                 if (const std::optional<std::int64_t> leaf = to_index(-node_)) test_leaf(*leaf);
             } else if ((block = block_index(node_)) >= 0) {
+                if constexpr (kBuffer) {
+                    if (index_) block_unchanged(block);
+                }
                 int hint = -1;
                 const int octant = entry_octant(V_ / 2, hint);
                 if (descend(block, -1, octant, hint)) continue;
@@ -170,7 +216,13 @@ class SegmentCast {
     // any sound tree goes (a damaged tree's loop) is searched as an empty cell.
     bool descend(std::int64_t block, int axis, int octant, int hint = -1) {
         if (depth_ == kMaxRegionDepth) return false;
-        stack_[static_cast<std::size_t>(depth_++)] = {node_, block, {F_[0], F_[1], F_[2]}, axis};
+        std::int32_t child = CastIndex::kNothing;
+        if (index_) {
+            child = index_->blocks[static_cast<std::size_t>(here_)].child[octant];
+            if (visits_in_place(child, block + octant)) return false;
+        }
+        stack_[static_cast<std::size_t>(depth_++)] = {node_, block, {F_[0], F_[1], F_[2]}, axis, here_};
+        here_ = child;
         const double h = V_ / 2;
         for (int k = 0; k < 3; ++k) {
             if (octant & (1 << k)) F_[k] = F_[k] + h;
@@ -182,22 +234,147 @@ class SegmentCast {
         return true;
     }
 
+    // With the index: goes down from the root, as the walk would, through every block whose cell
+    // holds the whole segment (and every point the test can return for it) strictly inside one
+    // child's cell, and starts the walk there. Above it the walk would only enter that child (the
+    // start inside the cell: the entry's own tests) and, coming back, find that the segment crosses
+    // none of the cell's mid-planes (both ends strictly on one side: the crossing tests' first
+    // comparison), so nothing above it reads or tests anything. False when the cast is over: the
+    // unpacked form's child that the segment's reach misses.
+    bool start_in_common_cell() {
+        const kaz_collision::ReachBox& whole = reach_.box();
+        while (here_ >= 0) {
+            const std::int64_t block = block_index(node_);
+            if constexpr (kBuffer) {
+                if (!block_unchanged(block)) return true;
+            }
+            const double h = V_ / 2;
+            int octant = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double mid = F_[k] + h;
+                const bool upper = rt::greater(s_[k], mid);
+                // Every end the segment can have lies on the start's side.
+                if (upper ? !(static_cast<double>(whole.lo[k]) > mid)
+                          : !(static_cast<double>(whole.hi[k]) < mid))
+                    return true;
+                octant |= upper ? 1 << k : 0;
+            }
+            if (start_inside() != 7 || depth_ + 1 >= kMaxRegionDepth) return true;
+            const std::int32_t child = index_->blocks[static_cast<std::size_t>(here_)].child[octant];
+            if (child < 0) return true;
+            if constexpr (!kBuffer) {
+                if (reach_.misses(index_->blocks[static_cast<std::size_t>(child)].reach)) return false;
+            }
+            for (int k = 0; k < 3; ++k) {
+                if (octant & (1 << k)) F_[k] = F_[k] + h;
+            }
+            node_ = view_.value(block + octant);
+            V_ = h;
+            entryHint_ = octant;
+            here_ = child;
+            base_ = ++depth_;
+        }
+        return true;
+    }
+
+    // The buffer form: whether the block's values are those the index was made from; if not, the
+    // index is given up.
+    bool block_unchanged(std::int64_t block) {
+        if (same_bytes(view_.region_at(block), &index_->blockBits[8 * static_cast<std::size_t>(here_)], 32))
+            return true;
+        lose_index();
+        return false;
+    }
+
     // Back to the parent with exactly the node value and corner it had, and the edge doubled; false
-    // at the root.
+    // at the root (or the cell the walk started in).
     bool resume_parent(std::int64_t& block) {
-        if (depth_ == 0) return false;
+        if (depth_ == base_) return false;
         const Frame& frame = stack_[static_cast<std::size_t>(--depth_)];
         resume_ = frame.axis + 1;
         for (int k = 0; k < 3; ++k) F_[k] = frame.F[k];
         node_ = frame.node;
         block = frame.block;
+        here_ = frame.here;
         V_ = V_ * 2;
         return true;
+    }
+
+    // Whether the child (`ref` in the index, its value at `at`) is done without a pass of its own:
+    // nothing to test in it, or a leaf, tested here as its own pass would test it (the walk then
+    // comes back to this node, as after the pass). A block is entered, unless in the unpacked form
+    // the segment misses its reach. In the buffer form a leaf is used only once its bytes are found
+    // unchanged, and read as the plain walk reads it.
+    bool visits_in_place(std::int32_t ref, std::int64_t at) {
+        if (ref == CastIndex::kNothing) return true;
+        if (ref >= 0) {
+            if constexpr (kBuffer) {
+                return false;
+            } else {
+                return reach_.misses(index_->blocks[static_cast<std::size_t>(ref)].reach);
+            }
+        }
+        if (ref == CastIndex::kEmptyLeaf) {
+            if constexpr (kBuffer) {
+                return empty_leaf_in_place(at);
+            } else {
+                return true;
+            }
+        }
+        if constexpr (kBuffer) {
+            if (!leaf_unchanged(ref)) return false;
+        }
+        test_indexed_leaf(leaf_of(ref));
+        return true;
+    }
+
+    // The buffer form's empty leaf: read as the plain walk reads it, its count still giving no entry.
+    bool empty_leaf_in_place(std::int64_t at) {
+        const std::int64_t list = *to_index(-view_.value(at));
+        const std::int64_t entries = kaz_collision::leaf_entries(view_, list);
+        if (entries != 0) {
+            lose_index();
+            return false;
+        }
+        view_.read_leaf(list, 0);
+        return true;
+    }
+
+    const CastIndex::Leaf& leaf_of(std::int32_t ref) const {
+        return index_->leaves[static_cast<std::size_t>(CastIndex::kFirstLeaf - ref)];
+    }
+
+    // The buffer form: whether the leaf's list and every record it names are the bytes the index
+    // was made from; if not, the index is given up.
+    bool leaf_unchanged(std::int32_t ref) {
+        const std::size_t i = static_cast<std::size_t>(CastIndex::kFirstLeaf - ref);
+        const CastIndex::Leaf& leaf = index_->leaves[i];
+        bool same = same_bytes(view_.region_at(leaf.list), &index_->leafBits[index_->leafBitsFirst[i]],
+                               4 * static_cast<std::size_t>(leaf.entries + 1));
+        for (std::uint32_t k = 0; k < leaf.count && same; ++k) {
+            const auto t = static_cast<std::size_t>(index_->triangles[leaf.first + k]);
+            same = same_bytes(view_.record(static_cast<std::int64_t>(t)), &index_->records[48 * t], 48);
+        }
+        if (!same) lose_index();
+        return same;
+    }
+
+    void lose_index() {
+        index_ = nullptr;
+        changed_ = true;
     }
 
     // Tests the leaf's triangles in list order; each hit shortens the segment to it, so only a
     // strictly nearer triangle replaces it.
     void test_leaf(std::int64_t list) {
+        if (index_ && CastIndex::is_leaf(here_)) {
+            bool unchanged = true;
+            if constexpr (kBuffer) unchanged = leaf_unchanged(here_);
+            if (unchanged) {
+                test_indexed_leaf(leaf_of(here_));
+                return;
+            }
+        }
         kaz_collision::for_each_in_leaf(view_, list, [&](double number) {
             const std::int64_t t = view_.triangle_number(number);
             if (t < 0) return;
@@ -206,13 +383,44 @@ class SegmentCast {
             if (tested_.seen(t)) return;
             double p[3];
             if (!kaz_collision::segment_meets_triangle(s_, d_, tri, p)) return;
-            for (int k = 0; k < 3; ++k) {
-                normal_[k] = tri[9 + k];
-                e_[k] = p[k];
-                d_[k] = e_[k] - s_[k];
-            }
-            tested_.clear();
+            hit(tri, p);
         });
+    }
+
+    // The same from the index: the leaf's triangles in list order, those whose reach the segment
+    // misses passed over.
+    void test_indexed_leaf(const CastIndex::Leaf& leaf) {
+        view_.read_leaf(leaf.list, leaf.entries);
+        // Only the part of the segment near the leaf's triangles can meet them.
+        kaz_collision::ReachBox part;
+        if (reach_.clip(leaf.reach, part)) {
+            const std::int32_t* numbers = index_->triangles.data() + leaf.first;
+            for (std::uint32_t k = 0; k < leaf.count; ++k) {
+                const std::int64_t t = numbers[k];
+                if (kaz_collision::SegmentReach::disjoint(part,
+                                                          index_->triangleReach[static_cast<std::size_t>(t)]))
+                    continue;
+                if (tested_.seen(t)) continue;
+                const typename View::Triangle tri = view_.triangle(t);
+                double p[3];
+                if (!kaz_collision::segment_meets_triangle(s_, d_, tri, p)) continue;
+                hit(tri, p);
+                // The segment is shorter now, and so is its part near the leaf.
+                if (!reach_.clip(leaf.reach, part)) break;
+            }
+        }
+        if (leaf.lastTriangle >= 0) view_.read_triangle(leaf.lastTriangle);
+    }
+
+    template <class Triangle>
+    void hit(const Triangle& tri, const double p[3]) {
+        for (int k = 0; k < 3; ++k) {
+            normal_[k] = tri[9 + k];
+            e_[k] = p[k];
+            d_[k] = e_[k] - s_[k];
+        }
+        tested_.clear();
+        if (index_) reach_.set(s_, e_, d_, index_->magnitude);
     }
 
     // The triangles tested against the segment as it is now. The padding that sphere queries need
@@ -259,6 +467,7 @@ class SegmentCast {
         std::int64_t block;
         double F[3];
         int axis;
+        std::int32_t here;
     };
 
     const View& view_;
@@ -274,15 +483,26 @@ class SegmentCast {
     // perhaps at the upper end of the axes whose bit is set.
     int entryHint_ = -1;
     int depth_ = 0;
+    int base_ = 0;  // the depth the walk started at
     std::array<Frame, kMaxRegionDepth> stack_;
     TestedTriangles tested_;
+    const CastIndex* index_;                   // nullptr: the plain walk
+    std::int32_t here_ = CastIndex::kNothing;  // the current node in the index
+    kaz_collision::SegmentReach reach_;        // the segment as it is now, against the index's boxes
+    bool changed_ = false;
 };
 
-template <class View>
-kaz::RealArray cast(const View& view, double x1, double y1, double z1, double x2, double y2, double z2) {
-    SegmentCast<View> walk(view, x1, y1, z1, x2, y2, z2);
-    walk.run();
-    return walk.result();
+// The buffer form's index, when its header and sizes are still the bytes it was made from.
+const CastIndex* checked_buffer_index(int model, const ModelRecord& record,
+                                      const kaz_collision::BufferView& view) {
+    if (!view.plain()) return nullptr;
+    const CastIndex* index = kaz_collision::buffer_index(model, record);
+    if (!index) return nullptr;
+    bool same = view.region_bytes() == index->regionBytes && view.triangle_bytes() == index->triangleBytes;
+    for (int i = 0; i < 5 && same; ++i) same = view.bits(i) == index->headerBits[i];
+    if (same) return index;
+    kaz_collision::buffer_index_outdated(model, index);
+    return nullptr;
 }
 
 }  // namespace
@@ -293,14 +513,23 @@ kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1
     if (record == nullptr || !record->colTriGrid) {
         return kaz__collision_cast_ray_buffer(model, x1, y1, z1, x2, y2, z2);
     }
-    if (const auto view = kaz_collision::list_view(record)) return cast(*view, x1, y1, z1, x2, y2, z2);
+    if (const auto view = kaz_collision::list_view(record)) {
+        SegmentCast walk(*view, kaz_collision::unpacked_index(model, *record), x1, y1, z1, x2, y2, z2);
+        walk.run();
+        return walk.result();
+    }
     return {x2, y2, z2, 0, 0, 1};
 }
 
 kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,
                                               double y2, double z2) {
-    if (const auto view = kaz_collision::buffer_view(kaz_model_get(model))) {
-        return cast(*view, x1, y1, z1, x2, y2, z2);
+    const ModelRecord* record = kaz_model_get(model);
+    if (const auto view = kaz_collision::buffer_view(record)) {
+        const CastIndex* index = checked_buffer_index(model, *record, *view);
+        SegmentCast walk(*view, index, x1, y1, z1, x2, y2, z2);
+        walk.run();
+        if (walk.found_changed_bytes()) kaz_collision::buffer_index_outdated(model, index);
+        return walk.result();
     }
     return {x2, y2, z2, 0, 0, 1};
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "collision/cast_index_store.h"
 #include "collision/collision_view.h"
 #include "model/model_record.h"
 #include "runtime/buffer.h"
@@ -31,5 +32,6 @@ int kaz_collision_optimize(int model) {
 
     record->colTriGrid = std::move(grid);
     record->colRegionList = std::move(list);
+    kaz_collision::make_unpacked_index(model, *record);
     return 0;
 }

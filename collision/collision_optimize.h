@@ -8,5 +8,6 @@
 // no model, is left unchanged. A second call replaces the earlier grid and list. The grid is never
 // wider than the triangle buffer holds records: a region value 7 that is larger, negative or not a
 // number is limited to what the buffer holds (columns past the buffer would only read zeros).
-// Returns 0.
+// Also makes what the segment cast precomputes about the unpacked form (collision/cast_index.h); it
+// serves while the record holds the grid and list made here. Returns 0.
 int kaz_collision_optimize(int model);

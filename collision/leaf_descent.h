@@ -60,18 +60,26 @@ std::optional<std::int64_t> nearest_leaf(const View& view, double x, double y, d
     return leaf;
 }
 
-// Calls visit(number) for each triangle number that the leaf list at `index` holds, in list order
-// (nothing for an index outside the tree). Returns the number of entries.
-template <class View, class Visit>
-std::int64_t for_each_in_leaf(const View& view, std::int64_t index, Visit&& visit) {
+// The number of entries the leaf list at `index` holds as its count is read (an index inside the
+// tree).
+template <class View>
+std::int64_t leaf_entries(const View& view, std::int64_t index) {
     const std::int64_t count = view.value_count();
-    if (index < 0 || index >= count) return 0;
     const double stored = view.value(index);
     // A whole count that fits is the count itself; leaf_count takes every other.
     std::int64_t n = stored >= 1 && stored <= static_cast<double>(count - index - 1)
                          ? static_cast<std::int64_t>(stored)
                          : -1;
     if (n < 0 || static_cast<double>(n) != stored) n = leaf_count(stored, index, count);
+    return n;
+}
+
+// Calls visit(number) for each triangle number that the leaf list at `index` holds, in list order
+// (nothing for an index outside the tree). Returns the number of entries.
+template <class View, class Visit>
+std::int64_t for_each_in_leaf(const View& view, std::int64_t index, Visit&& visit) {
+    if (index < 0 || index >= view.value_count()) return 0;
+    const std::int64_t n = leaf_entries(view, index);
     view.read_leaf(index, n);
     for (std::int64_t k = 0; k < n; ++k) visit(view.value(index + 1 + k));
     return n;

@@ -1,0 +1,167 @@
+#include "collision/cast_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "collision/cast_ray.h"
+#include "collision/leaf_descent.h"
+#include "collision/region_lookup.h"
+#include "runtime/numeric.h"
+
+namespace kaz_collision {
+
+namespace {
+
+// Reach boxes are made for segments up to this many times the data's own extent from the origin.
+constexpr double kMagnitudeRoom = 64;
+
+template <class View>
+class IndexBuilder {
+  public:
+    static constexpr bool kBuffer = std::is_same_v<View, BufferView>;
+
+    explicit IndexBuilder(const View& view) : view_(view), count_(view.value_count()) {}
+
+    std::unique_ptr<const CastIndex> build() {
+        if (count_ < 8) return nullptr;
+        auto index = std::make_unique<CastIndex>();
+        index_ = index.get();
+        reach_triangles();
+        blockSeen_.assign(static_cast<std::size_t>(count_), false);
+        std::int64_t height = 0;
+        index_->root = classify(view_.value(0), 0, height);
+        if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height))
+            return nullptr;
+        if constexpr (kBuffer) {
+            for (int i = 0; i < 5; ++i) index_->headerBits[i] = view_.bits(i);
+            index_->regionBytes = view_.region_bytes();
+            index_->triangleBytes = view_.triangle_bytes();
+            const std::uint8_t* records = view_.record(0);
+            index_->records.assign(records, records + 48 * view_.triangle_count());
+        }
+        return index;
+    }
+
+  private:
+    void reach_triangles() {
+        const std::int64_t n = view_.triangle_count();
+        double extent = std::max(1.0, std::fabs(view_.value(4)));
+        for (std::int64_t t = 0; t < n; ++t) {
+            const typename View::Triangle tri = view_.triangle_at(t);
+            for (int k = 0; k < 9; ++k) {
+                const double v = std::fabs(tri[k]);
+                if (v > extent && v <= kMaxReachMagnitude) extent = v;
+            }
+        }
+        index_->magnitude = std::min(kMagnitudeRoom * extent, kMaxReachMagnitude);
+        index_->triangleReach.resize(static_cast<std::size_t>(n));
+        for (std::int64_t t = 0; t < n; ++t) {
+            const typename View::Triangle tri = view_.triangle_at(t);
+            double values[12];
+            for (int k = 0; k < 12; ++k) values[k] = tri[k];
+            index_->triangleReach[static_cast<std::size_t>(t)] = triangle_reach(values, index_->magnitude);
+        }
+    }
+
+    // The child value `v` at `depth` as the walk reads it; `height` becomes the levels below it.
+    std::int32_t classify(double v, int depth, std::int64_t& height) {
+        height = 0;
+        if (failed_) return CastIndex::kNothing;
+        if (!rt::greater(v, 0)) {
+            const std::optional<std::int64_t> list = to_index(-v);
+            return list ? leaf(*list) : CastIndex::kNothing;
+        }
+        const std::optional<std::int64_t> block = to_index(v);
+        if (!block || *block + 7 >= count_) return CastIndex::kNothing;
+        // The walk enters no child below kMaxRegionDepth; a block met twice is a damaged tree.
+        if (depth + 1 >= kMaxRegionDepth || *block < 0 || blockSeen_[static_cast<std::size_t>(*block)]) {
+            failed_ = true;
+            return CastIndex::kNothing;
+        }
+        blockSeen_[static_cast<std::size_t>(*block)] = true;
+        const auto ref = static_cast<std::int32_t>(index_->blocks.size());
+        index_->blocks.push_back({kReachNowhere, {}});
+        if constexpr (kBuffer) {
+            for (int o = 0; o < 8; ++o) index_->blockBits.push_back(view_.bits(*block + o));
+        }
+        ReachBox reach = kReachNowhere;
+        for (int o = 0; o < 8; ++o) {
+            std::int64_t below = 0;
+            const std::int32_t child = classify(view_.value(*block + o), depth + 1, below);
+            height = std::max(height, below + 1);
+            index_->blocks[static_cast<std::size_t>(ref)].child[o] = child;
+            reach = reach_union(reach, reach_of(child));
+        }
+        index_->blocks[static_cast<std::size_t>(ref)].reach = reach;
+        return ref;
+    }
+
+    std::int32_t leaf(std::int64_t list) {
+        CastIndex::Leaf leaf{
+            kReachNowhere, static_cast<std::uint32_t>(index_->triangles.size()), 0, list, 0, -1};
+        const std::int64_t entries = for_each_in_leaf(view_, list, [&](double entry) {
+            const std::int64_t t = view_.triangle_number(entry);
+            if (t < 0) return;
+            index_->triangles.push_back(static_cast<std::int32_t>(t));
+            leaf.reach = reach_union(leaf.reach, index_->triangleReach[static_cast<std::size_t>(t)]);
+            leaf.lastTriangle = static_cast<std::int32_t>(t);
+            ++leaf.count;
+        });
+        if (list < 0 || list >= count_) return CastIndex::kNothing;
+        if (entries == 0) return CastIndex::kEmptyLeaf;
+        leaf.entries = entries;
+        if constexpr (kBuffer) {
+            index_->leafBitsFirst.push_back(static_cast<std::uint32_t>(index_->leafBits.size()));
+            for (std::int64_t i = 0; i <= entries; ++i) index_->leafBits.push_back(view_.bits(list + i));
+        }
+        index_->leaves.push_back(leaf);
+        return CastIndex::kFirstLeaf - static_cast<std::int32_t>(index_->leaves.size() - 1);
+    }
+
+    const ReachBox& reach_of(std::int32_t ref) const {
+        if (ref >= 0) return index_->blocks[static_cast<std::size_t>(ref)].reach;
+        if (CastIndex::is_leaf(ref))
+            return index_->leaves[static_cast<std::size_t>(CastIndex::kFirstLeaf - ref)].reach;
+        return kReachNowhere;
+    }
+
+    // A walk of a tree of this height enters at most (4^(height + 1) - 1) / 3 nodes, two passes each
+    // (cast_index.h); the walk with nothing left out must stay below the limit.
+    bool walks_stay_below_the_pass_limit(std::int64_t height) const {
+        const double entries = (std::pow(4.0, static_cast<double>(height + 1)) - 1) / 3;
+        return 2 * entries + 2 < static_cast<double>(kaz_cast_ray_pass_limit(count_));
+    }
+
+    // Coming back from a child doubles the halved edge; leaving the child out keeps the edge, which
+    // is the same only while halving is exact.
+    bool edge_halves_exactly(std::int64_t height) const {
+        double edge = view_.value(4);
+        for (std::int64_t level = 0; level <= height; ++level) {
+            const double half = edge / 2;
+            if (!(half * 2 == edge)) return false;
+            edge = half;
+        }
+        return true;
+    }
+
+    const View& view_;
+    const std::int64_t count_;
+    CastIndex* index_ = nullptr;
+    std::vector<bool> blockSeen_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<const CastIndex> build_cast_index(const ListView& view) {
+    return IndexBuilder<ListView>(view).build();
+}
+
+std::unique_ptr<const CastIndex> build_cast_index(const BufferView& view) {
+    if (!view.plain()) return nullptr;
+    return IndexBuilder<BufferView>(view).build();
+}
+
+}  // namespace kaz_collision
