@@ -99,13 +99,26 @@ class IndexBuilder {
     }
 
     std::int32_t leaf(std::int64_t list) {
-        CastIndex::Leaf leaf{
-            kReachNowhere, static_cast<std::uint32_t>(index_->triangles.size()), 0, list, 0, -1};
+        CastIndex::Leaf leaf{kReachNowhere,
+                             static_cast<std::uint32_t>(index_->triangles.size()),
+                             static_cast<std::uint32_t>(index_->groupReach.size()),
+                             0,
+                             list,
+                             0,
+                             -1};
         const std::int64_t entries = for_each_in_leaf(view_, list, [&](double entry) {
             const std::int64_t t = view_.triangle_number(entry);
             if (t < 0) return;
+            const ReachBox& reach = index_->triangleReach[static_cast<std::size_t>(t)];
+            if (leaf.count % CastIndex::kGroup == 0) {
+                index_->groupReach.emplace_back();
+                for (int lane = 0; lane < 4; ++lane)
+                    set_group_lane(index_->groupReach.back(), lane, kReachNowhere);
+            }
+            set_group_lane(index_->groupReach.back(), static_cast<int>(leaf.count % CastIndex::kGroup),
+                           reach);
             index_->triangles.push_back(static_cast<std::int32_t>(t));
-            leaf.reach = reach_union(leaf.reach, index_->triangleReach[static_cast<std::size_t>(t)]);
+            leaf.reach = reach_union(leaf.reach, reach);
             leaf.lastTriangle = static_cast<std::int32_t>(t);
             ++leaf.count;
         });

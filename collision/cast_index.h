@@ -34,9 +34,12 @@ struct CastIndex {
         ReachBox reach;         // of every triangle its subtree lists
         std::int32_t child[8];  // by octant
     };
+    // A leaf's triangles in groups of four, in list order, their reach boxes side by side.
+    static constexpr std::uint32_t kGroup = 4;
     struct Leaf {
         ReachBox reach;             // of its triangles
         std::uint32_t first;        // its triangles: triangles[first, first + count)
+        std::uint32_t firstGroup;   // its groups' reach: groupReach[firstGroup, ...), a lane a triangle
         std::uint32_t count;        // the entries that name a triangle
         std::int64_t list;          // the leaf list's index in the tree
         std::int64_t entries;       // the entries the walk reads (the list's count as read)
@@ -49,6 +52,7 @@ struct CastIndex {
     std::vector<Block> blocks;
     std::vector<Leaf> leaves;
     std::vector<std::int32_t> triangles;  // the leaves' triangle numbers, in list order
+    std::vector<ReachGroup> groupReach;
 
     // The buffer form's bytes the index was made from, as 32-bit words: the region header's values
     // 0 to 4, each block's eight values, each leaf list's count and entries; and the triangle records.

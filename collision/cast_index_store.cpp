@@ -34,10 +34,11 @@ struct Entry {
 struct Store {
     std::mutex mutex;
     std::unordered_map<int, Entry> entries;
-    // Counts every change of an index in the store, so that a thread's last answer can be reused
-    // without the lock while nothing changed.
-    std::atomic<std::uint64_t> changes{0};
 };
+
+// Counts every change of an index in the store, so that a thread's last answer can be reused
+// without the lock while nothing changed.
+std::atomic<std::uint64_t> g_changes{0};
 
 // A thread's last answer: the index (kept alive here) for a model's form as its record was then.
 struct LastAnswer {
@@ -110,23 +111,23 @@ void make_unpacked_index(int model, const ModelRecord& record) {
     e.gridSize = record.colTriGrid ? record.colTriGrid->size() : 0;
     e.list = record.colRegionList ? record.colRegionList->data() : nullptr;
     e.listSize = record.colRegionList ? record.colRegionList->size() : 0;
-    s.changes.fetch_add(1, std::memory_order_release);
+    g_changes.fetch_add(1, std::memory_order_release);
 }
 
 const CastIndex* unpacked_index(int model, const ModelRecord& record) {
-    Store& s = store();
     LastAnswer& last = last_answer();
     if (last.model == model && !last.buffer && last.record == &record &&
-        last.changes == s.changes.load(std::memory_order_acquire) &&
+        last.changes == g_changes.load(std::memory_order_acquire) &&
         same_unpacked(last.grid, last.gridSize, last.list, last.listSize, record)) {
         return last.index.get();
     }
+    Store& s = store();
     const std::lock_guard lock(s.mutex);
     last = LastAnswer();
     last.model = model;
     last.record = &record;
     note_unpacked_identity(last, record);
-    last.changes = s.changes.load(std::memory_order_acquire);
+    last.changes = g_changes.load(std::memory_order_acquire);
     const auto found = s.entries.find(model);
     if (found == s.entries.end()) return nullptr;
     const Entry& e = found->second;
@@ -136,13 +137,13 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
 }
 
 const CastIndex* buffer_index(int model, const ModelRecord& record) {
-    Store& s = store();
     LastAnswer& last = last_answer();
     if (last.index && last.model == model && last.buffer && last.record == &record &&
         last.triangles == record.colTriBuffer.id && last.regions == record.colRegionBuffer.id &&
-        last.changes == s.changes.load(std::memory_order_acquire)) {
+        last.changes == g_changes.load(std::memory_order_acquire)) {
         return last.index.get();
     }
+    Store& s = store();
     const std::lock_guard lock(s.mutex);
     last = LastAnswer();
     last.model = model;
@@ -165,11 +166,11 @@ const CastIndex* buffer_index(int model, const ModelRecord& record) {
         e->bufferTried = true;
         if (const std::optional<BufferView> view = buffer_view(&record)) e->buffer = build_cast_index(*view);
         if (!e->buffer) wait_after_a_miss(*e);
-        s.changes.fetch_add(1, std::memory_order_release);
+        g_changes.fetch_add(1, std::memory_order_release);
     } else if (!e->buffer) {
         --e->wait;
     }
-    last.changes = s.changes.load(std::memory_order_acquire);
+    last.changes = g_changes.load(std::memory_order_acquire);
     last.index = e->buffer;
     return last.index.get();
 }
@@ -181,7 +182,7 @@ void buffer_index_outdated(int model, const CastIndex* index) {
     if (found == s.entries.end() || found->second.buffer.get() != index) return;
     found->second.buffer.reset();
     wait_after_a_miss(found->second);
-    s.changes.fetch_add(1, std::memory_order_release);
+    g_changes.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace kaz_collision

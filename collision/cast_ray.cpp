@@ -1,6 +1,7 @@
 #include "collision/cast_ray.h"
 
 #include <emmintrin.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -243,6 +244,8 @@ class SegmentCast {
     // unpacked form's child that the segment's reach misses.
     bool start_in_common_cell() {
         const kaz_collision::ReachBox& whole = reach_.box();
+        const double lo[3] = {whole.lo[0], whole.lo[1], whole.lo[2]};
+        const double hi[3] = {whole.hi[0], whole.hi[1], whole.hi[2]};
         while (here_ >= 0) {
             const std::int64_t block = block_index(node_);
             if constexpr (kBuffer) {
@@ -250,21 +253,17 @@ class SegmentCast {
             }
             const double h = V_ / 2;
             int octant = 0;
+            bool within = true;
             for (int k = 0; k < 3; ++k) {
                 const double mid = F_[k] + h;
                 const bool upper = rt::greater(s_[k], mid);
                 // Every end the segment can have lies on the start's side.
-                if (upper ? !(static_cast<double>(whole.lo[k]) > mid)
-                          : !(static_cast<double>(whole.hi[k]) < mid))
-                    return true;
+                within = within && (upper ? lo[k] > mid : hi[k] < mid);
                 octant |= upper ? 1 << k : 0;
             }
-            if (start_inside() != 7 || depth_ + 1 >= kMaxRegionDepth) return true;
+            if (!within || start_inside() != 7 || depth_ + 1 >= kMaxRegionDepth) break;
             const std::int32_t child = index_->blocks[static_cast<std::size_t>(here_)].child[octant];
-            if (child < 0) return true;
-            if constexpr (!kBuffer) {
-                if (reach_.misses(index_->blocks[static_cast<std::size_t>(child)].reach)) return false;
-            }
+            if (child < 0) break;
             for (int k = 0; k < 3; ++k) {
                 if (octant & (1 << k)) F_[k] = F_[k] + h;
             }
@@ -273,6 +272,11 @@ class SegmentCast {
             entryHint_ = octant;
             here_ = child;
             base_ = ++depth_;
+        }
+        // The unpacked form's cell whose reach the segment misses holds nothing that can stop it.
+        if constexpr (!kBuffer) {
+            if (index_ && here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach))
+                return false;
         }
         return true;
     }
@@ -395,18 +399,27 @@ class SegmentCast {
         kaz_collision::ReachBox part;
         if (reach_.clip(leaf.reach, part)) {
             const std::int32_t* numbers = index_->triangles.data() + leaf.first;
-            for (std::uint32_t k = 0; k < leaf.count; ++k) {
-                const std::int64_t t = numbers[k];
-                if (kaz_collision::SegmentReach::disjoint(part,
-                                                          index_->triangleReach[static_cast<std::size_t>(t)]))
-                    continue;
-                if (tested_.seen(t)) continue;
-                const typename View::Triangle tri = view_.triangle(t);
-                double p[3];
-                if (!kaz_collision::segment_meets_triangle(s_, d_, tri, p)) continue;
-                hit(tri, p);
-                // The segment is shorter now, and so is its part near the leaf.
-                if (!reach_.clip(leaf.reach, part)) break;
+            const kaz_collision::ReachGroup* group = index_->groupReach.data() + leaf.firstGroup;
+            kaz_collision::SpreadBox spread(part);
+            for (std::uint32_t g = 0; g < leaf.count; g += CastIndex::kGroup, ++group) {
+                int lanes = kaz_collision::meeting_lanes(spread, *group);
+                while (lanes != 0) {
+                    const int lane = __builtin_ctz(static_cast<unsigned>(lanes));
+                    lanes &= lanes - 1;
+                    const std::int64_t t = numbers[g + static_cast<std::uint32_t>(lane)];
+                    if (tested_.seen(t)) continue;
+                    const typename View::Triangle tri = view_.triangle(t);
+                    double p[3];
+                    if (!kaz_collision::segment_meets_triangle(s_, d_, tri, p)) continue;
+                    hit(tri, p);
+                    // The segment is shorter now, and so is its part near the leaf.
+                    if (!reach_.clip(leaf.reach, part)) {
+                        if (leaf.lastTriangle >= 0) view_.read_triangle(leaf.lastTriangle);
+                        return;
+                    }
+                    spread = kaz_collision::SpreadBox(part);
+                    lanes &= kaz_collision::meeting_lanes(spread, *group);
+                }
             }
         }
         if (leaf.lastTriangle >= 0) view_.read_triangle(leaf.lastTriangle);

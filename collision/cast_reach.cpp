@@ -95,6 +95,13 @@ ReachBox reach_union(const ReachBox& a, const ReachBox& b) {
     return out;
 }
 
+void set_group_lane(ReachGroup& group, int lane, const ReachBox& box) {
+    for (int k = 0; k < 3; ++k) {
+        group.lo[k][lane] = box.lo[k];
+        group.hi[k][lane] = box.hi[k];
+    }
+}
+
 ReachBox triangle_reach(const double tri[12], double magnitude, double generosity) {
     const double Q = magnitude;
     if (!(Q >= 1 && Q <= kMaxReachMagnitude) || !(generosity >= 1)) return kReachEverywhere;
@@ -175,19 +182,21 @@ void SegmentReach::set(const double s[3], const double e[3], const double d[3], 
         hi[h] = _mm_add_pd(_mm_max_pd(S[h], E[h]), m);
         start_[h] = S[h];
         step_[h] = D[h];
-        grow_[h] = _mm_add_pd(m, m);
-        lowShift_[h] = _mm_add_pd(S[h], m);
-        highShift_[h] = _mm_sub_pd(S[h], m);
+        // A part's box lies within the segment's (its ends at parameters in [0, 1]); 2 m covers the
+        // returned point's rounding and the corners', and 2^-22 of the size the rounding to floats.
+        grow_[h] = _mm_add_pd(
+            _mm_add_pd(m, m),
+            _mm_add_pd(_mm_mul_pd(_mm_max_pd(as, ae), _mm_set1_pd(0x1p-22)), _mm_set1_pd(0x1p-140)));
         // The slab test takes the axes whose d is not too small to divide by.
-        use_[h] = _mm_and_pd(lane[h], _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
-        inverse_[h] = _mm_or_pd(_mm_and_pd(use_[h], _mm_div_pd(_mm_set1_pd(1), D[h])),
-                                _mm_andnot_pd(use_[h], _mm_set1_pd(1)));
+        const __m128d use =
+            _mm_and_pd(lane[h], _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
+        lowShift_[h] =
+            _mm_or_pd(_mm_and_pd(use, _mm_add_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(kDouble)));
+        highShift_[h] =
+            _mm_or_pd(_mm_and_pd(use, _mm_sub_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(-kDouble)));
+        inverse_[h] =
+            _mm_or_pd(_mm_and_pd(use, _mm_div_pd(_mm_set1_pd(1), D[h])), _mm_andnot_pd(use, _mm_set1_pd(1)));
     }
-    // The axes left out span everything; the padding lane spans [0, 1].
-    nearFill_[0] = _mm_andnot_pd(use_[0], _mm_set1_pd(-kDouble));
-    nearFill_[1] = _mm_andnot_pd(use_[1], _mm_set_pd(0, -kDouble));
-    farFill_[0] = _mm_andnot_pd(use_[0], _mm_set1_pd(kDouble));
-    farFill_[1] = _mm_andnot_pd(use_[1], _mm_set_pd(1, kDouble));
     active_ = within == 3 && Q >= 1 && Q <= kMaxReachMagnitude;
     _mm_store_ps(whole_.lo, _mm_movelh_ps(float_below(lo[0]), float_below(lo[1])));
     _mm_store_ps(whole_.hi, _mm_movelh_ps(float_above(hi[0]), float_above(hi[1])));

@@ -28,6 +28,38 @@ inline constexpr ReachBox kReachNowhere = {{kInfinity, kInfinity, kInfinity, -kI
 
 ReachBox reach_union(const ReachBox& a, const ReachBox& b);
 
+// Four boxes side by side, a lane each, to be met by one box at once (empty lanes reach nowhere).
+struct alignas(16) ReachGroup {
+    float lo[3][4];  // lo[k][lane]
+    float hi[3][4];
+};
+void set_group_lane(ReachGroup& group, int lane, const ReachBox& box);
+
+// A box spread over four lanes per axis.
+struct SpreadBox {
+    __m128 lo[3], hi[3];
+    explicit SpreadBox(const ReachBox& b) {
+        const __m128 l = _mm_load_ps(b.lo), h = _mm_load_ps(b.hi);
+        lo[0] = _mm_shuffle_ps(l, l, 0x00);
+        lo[1] = _mm_shuffle_ps(l, l, 0x55);
+        lo[2] = _mm_shuffle_ps(l, l, 0xAA);
+        hi[0] = _mm_shuffle_ps(h, h, 0x00);
+        hi[1] = _mm_shuffle_ps(h, h, 0x55);
+        hi[2] = _mm_shuffle_ps(h, h, 0xAA);
+    }
+};
+
+// The lanes (bit i for lane i) whose box has a point in common with `box`.
+inline int meeting_lanes(const SpreadBox& box, const ReachGroup& group) {
+    __m128 out = _mm_cmpgt_ps(box.lo[0], _mm_load_ps(group.hi[0]));
+    out = _mm_or_ps(out, _mm_cmpgt_ps(box.lo[1], _mm_load_ps(group.hi[1])));
+    out = _mm_or_ps(out, _mm_cmpgt_ps(box.lo[2], _mm_load_ps(group.hi[2])));
+    out = _mm_or_ps(out, _mm_cmplt_ps(box.hi[0], _mm_load_ps(group.lo[0])));
+    out = _mm_or_ps(out, _mm_cmplt_ps(box.hi[1], _mm_load_ps(group.lo[1])));
+    out = _mm_or_ps(out, _mm_cmplt_ps(box.hi[2], _mm_load_ps(group.lo[2])));
+    return ~_mm_movemask_ps(out) & 0xF;
+}
+
 // The reach of a triangle (tri[k] its value k: vertices T0, T1, T2, normal n) for segments whose
 // start and end coordinates are at most `magnitude` in size, with the proven margins multiplied by
 // `generosity` (the tests check the proof itself with 1). kReachEverywhere when no finite bound
@@ -73,15 +105,16 @@ class SegmentReach {
         if (_mm_comigt_sd(enter, leave)) return false;
         enter = _mm_unpacklo_pd(enter, enter);
         leave = _mm_unpacklo_pd(leave, leave);
-        __m128d lo[2], hi[2];
+        __m128 lo[2], hi[2];
         for (int h = 0; h < 2; ++h) {
             const __m128d a = _mm_add_pd(start_[h], _mm_mul_pd(step_[h], enter));
             const __m128d b = _mm_add_pd(start_[h], _mm_mul_pd(step_[h], leave));
-            lo[h] = _mm_sub_pd(_mm_min_pd(a, b), grow_[h]);
-            hi[h] = _mm_add_pd(_mm_max_pd(a, b), grow_[h]);
+            // The growth also covers the rounding to floats (to nearest).
+            lo[h] = _mm_cvtpd_ps(_mm_sub_pd(_mm_min_pd(a, b), grow_[h]));
+            hi[h] = _mm_cvtpd_ps(_mm_add_pd(_mm_max_pd(a, b), grow_[h]));
         }
-        _mm_store_ps(part.lo, _mm_movelh_ps(float_below(lo[0]), float_below(lo[1])));
-        _mm_store_ps(part.hi, _mm_movelh_ps(float_above(hi[0]), float_above(hi[1])));
+        _mm_store_ps(part.lo, _mm_movelh_ps(lo[0], lo[1]));
+        _mm_store_ps(part.hi, _mm_movelh_ps(hi[0], hi[1]));
         return true;
     }
 
@@ -108,7 +141,7 @@ class SegmentReach {
 
     // The segment's parameter range within the box grown by the margins, over the axes the slab test
     // takes, clamped to [0, 1] (in the low lanes; empty when enter > leave). The box test must have
-    // passed (an empty box needs it).
+    // passed (an empty box would give infinity minus infinity).
     void slab(const ReachBox& box, __m128d& enter, __m128d& leave) const {
         const __m128 lo = _mm_load_ps(box.lo), hi = _mm_load_ps(box.hi);
         const __m128d los[2] = {_mm_cvtps_pd(lo), _mm_cvtps_pd(_mm_movehl_ps(lo, lo))};
@@ -117,21 +150,21 @@ class SegmentReach {
         for (int h = 0; h < 2; ++h) {
             const __m128d ta = _mm_mul_pd(_mm_sub_pd(los[h], lowShift_[h]), inverse_[h]);
             const __m128d tb = _mm_mul_pd(_mm_sub_pd(his[h], highShift_[h]), inverse_[h]);
-            near[h] = _mm_or_pd(_mm_and_pd(use_[h], _mm_min_pd(ta, tb)), nearFill_[h]);
-            far[h] = _mm_or_pd(_mm_and_pd(use_[h], _mm_max_pd(ta, tb)), farFill_[h]);
+            near[h] = _mm_min_pd(ta, tb);
+            far[h] = _mm_max_pd(ta, tb);
         }
         enter = _mm_max_pd(near[0], near[1]);
         leave = _mm_min_pd(far[0], far[1]);
-        enter = _mm_max_sd(enter, _mm_unpackhi_pd(enter, enter));
-        leave = _mm_min_sd(leave, _mm_unpackhi_pd(leave, leave));
+        enter = _mm_max_sd(_mm_max_sd(enter, _mm_unpackhi_pd(enter, enter)), _mm_setzero_pd());
+        leave = _mm_min_sd(_mm_min_sd(leave, _mm_unpackhi_pd(leave, leave)), _mm_set_sd(1));
     }
 
     bool active_ = false;
     ReachBox whole_{};  // the segment's box grown by the margins, rounded outward
-    // Per axis pair (x, y) and (z, padding): s and d; s + m and s - m, 1 / d, and for the axes the
-    // slab test leaves out (d too small, and the padding) the bounds that stand for them; 2 m.
-    __m128d start_[2], step_[2], lowShift_[2], highShift_[2], inverse_[2], use_[2], nearFill_[2], farFill_[2],
-        grow_[2];
+    // Per axis pair (x, y) and (z, padding): s and d; s + m and s - m and 1 / d, or for the axes the
+    // slab test leaves out (d too small, and the padding) +infinity, -infinity and 1, which make
+    // their range everything (the box test sees to them); the growth of a part.
+    __m128d start_[2], step_[2], lowShift_[2], highShift_[2], inverse_[2], grow_[2];
 };
 
 }  // namespace kaz_collision
