@@ -131,8 +131,10 @@ struct ModelRecord {
     // Collision data: byte-for-byte copies of the file's blocks, both valid or both invalid.
     rt::Buffer colTriBuffer{};
     rt::Buffer colRegionBuffer{};
-    // The unpacked form, made by the collision code: per triangle its 12 values, and the region
-    // values; nullopt until unpacked.
+    // The unpacked form, made by kaz_collision_optimize: per triangle its 12 values, and the region
+    // values; nullopt until unpacked. The segment cast keeps an index of the vectors stored here and
+    // relies on it while the record holds them, so they are never changed in place: to change the
+    // collision data, write the buffers (which any code may do) and unpack them again.
     std::optional<std::vector<std::array<double, 12>>> colTriGrid{};
     std::optional<std::vector<double>> colRegionList{};
 

@@ -4,6 +4,7 @@
 // report anything on sound data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "collision/nearest_surface_point.h"
 #include "collision/triangle_nearest_point.h"
 #include "model/globals.h"
+#include "runtime/buffer.h"
 #include "runtime/report.h"
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
@@ -254,6 +256,88 @@ TEST(FastMatchesLiteralTest, DamagedLeavesAndIndicesGiveTheLiteralAnswers) {
                         rng);
                 if (HasFatalFailure()) return;
             }
+        }
+    }
+}
+
+// The buffer form may be written by any code between two casts: moved triangles, other triangles
+// listed, leaves put in other cells, another origin, a buffer grown or cut short, and the sound
+// bytes written back. Whatever the cast kept from earlier casts, each answer is the literal one.
+TEST(FastMatchesLiteralTest, BuffersWrittenBetweenCastsGiveTheLiteralAnswers) {
+    const CollisionData sound = seeded_level_data(13, 12, 120, 4, 3, 6);
+    ASSERT_TRUE(sound.error.empty());
+    std::vector<double> values;
+    for (std::size_t at = 0; at + 4 <= sound.regions.size(); at += 4) {
+        float f;
+        std::memcpy(&f, sound.regions.data() + at, 4);
+        values.push_back(f);
+    }
+    TreePlaces places;
+    find_places(values, 0, places);
+    std::vector<std::size_t> leafLists;
+    for (const std::size_t slot : places.children) {
+        if (values[slot] <= 0.5) leafLists.push_back(static_cast<std::size_t>(-values[slot]));
+    }
+    const auto triangleCount = static_cast<std::int64_t>(sound.triangles.size() / 48);
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> shift(-30, 30), height(-10, 50);
+    std::vector<Query> casts;
+    for (const Query& q : queries(57, 120, 10, 800)) {
+        if (q.what.rfind("cast", 0) == 0) casts.push_back(q);
+    }
+    std::size_t next = 0;
+    // Each round casts on a new model once, so that the cast keeps what it needs from the sound
+    // bytes, then writes one kind of change and casts again.
+    for (int round = 0; round < 120; ++round) {
+        const CollisionModel model(sound);
+        const ModelRecord& r = model.record();
+        const int kind = round % 5;
+        for (int n = 0; n < 9; ++n) {
+            if (n == 1) {
+                for (int edit = 0; edit < (kind < 3 ? 40 : 2); ++edit) {
+                    const auto t =
+                        static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(triangleCount));
+                    const auto value = [&](const std::vector<std::size_t>& of) {
+                        return 4 * static_cast<std::int64_t>(of[rng() % of.size()]);
+                    };
+                    switch (kind) {
+                        case 0:  // a triangle lifted or lowered, its normal left as it was
+                            for (const int k : {2, 5, 8}) {
+                                rt::buffer_poke(r.colTriBuffer, 48 * t + 4 * k, rt::buffer_f32, height(rng));
+                            }
+                            break;
+                        case 1:  // another triangle listed
+                            rt::buffer_poke(r.colRegionBuffer, value(places.leafValues), rt::buffer_f32,
+                                            static_cast<double>(t));
+                            break;
+                        case 2:  // another leaf in a cell
+                            rt::buffer_poke(r.colRegionBuffer, value(places.children), rt::buffer_f32,
+                                            -static_cast<double>(leafLists[rng() % leafLists.size()]));
+                            break;
+                        case 3:  // the tree's root (one of its leaves), origin or edge
+                            if (edit == 0) {
+                                rt::buffer_poke(r.colRegionBuffer, 0, rt::buffer_f32,
+                                                -static_cast<double>(leafLists[rng() % leafLists.size()]));
+                            } else {
+                                rt::buffer_poke(r.colRegionBuffer,
+                                                4 * (1 + static_cast<std::int64_t>(rng() % 4)),
+                                                rt::buffer_f32, 120 + shift(rng));
+                            }
+                            break;
+                        case 4:  // the triangle table grown, or cut short by a few records
+                            rt::buffer_resize(
+                                r.colTriBuffer,
+                                edit % 2 ? rt::buffer_get_size(r.colTriBuffer) + 48
+                                         : 48 * (triangleCount - 1 - static_cast<std::int64_t>(rng() % 4)));
+                            break;
+                    }
+                }
+            }
+            const Query& q = casts[next++ % casts.size()];
+            rt::LogCapture log;  // reads past a cut-short table are reported by both forms alike
+            const kaz::RealArray want = q.literal(model.id()), got = q.fast(model.id());
+            ASSERT_TRUE(same_bits(got, want)) << "round " << round << " " << q.what << ": " << describe(got)
+                                              << " instead of " << describe(want);
         }
     }
 }
