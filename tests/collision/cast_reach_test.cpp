@@ -86,7 +86,9 @@ Vec tilted(const Vec& v, double angle, std::mt19937& rng) {
 
 Triangle make_triangle(const TriangleKind& kind, std::mt19937& rng) {
     std::uniform_real_distribution<double> unit(-1, 1);
-    const Vec centre = scaled(random_unit(rng), kind.offset * (0.5 + 0.5 * unit(rng)));
+    // One draw a statement, so that every compiler makes the same triangles.
+    const Vec direction = random_unit(rng);
+    const Vec centre = scaled(direction, kind.offset * (0.5 + 0.5 * unit(rng)));
     Vec v[3];
     for (Vec& p : v) {
         for (int k = 0; k < 3; ++k) p[k] = centre[k] + kind.size * unit(rng);
@@ -187,7 +189,8 @@ TEST(CastReachTest, EveryPointTheTestAcceptsLiesInTheReachAndIsNeverRejected) {
                     const double b2 = edge == 0 ? out : edge == 1 ? a : a;
                     target = plane_point(t, b1, b2);
                 } else {
-                    target = plane_point(t, wide(rng), wide(rng));
+                    const double b1 = wide(rng), b2 = wide(rng);
+                    target = plane_point(t, b1, b2);
                 }
                 if (m % 8 == 1) {
                     // Well away from the triangle and from its tolerance.
@@ -237,11 +240,17 @@ TEST(CastReachTest, EveryPointTheTestAcceptsLiesInTheReachAndIsNeverRejected) {
 
 // The bound is useful where the data are sound: a plain triangle's box is its vertices' box within a
 // hair (it need not hold a vertex that the float normal's plane through A misses by a rounding), so
-// the cast passes over nearly everything it does not hit.
+// the cast passes over nearly everything it does not hit. The hair grows as the triangle thins (the
+// edge tolerance reaches further across a thin one), so slivers are left to the table above.
 TEST(CastReachTest, ASoundTrianglesReachIsItsVerticesBoxGrownByAHair) {
     std::mt19937 rng(7);
+    int plain = 0;
     for (int n = 0; n < 1000; ++n) {
         const Triangle t = make_triangle(kKinds[0], rng);
+        const Vec a{t[0], t[1], t[2]}, b{t[3], t[4], t[5]}, c{t[6], t[7], t[8]};
+        const double longest = std::max({length(sub(b, a)), length(sub(c, b)), length(sub(a, c))});
+        if (length(cross(sub(b, a), sub(c, a))) / longest < 0.1 * longest) continue;  // its least height
+        ++plain;
         const ReachBox box = triangle_reach(t.data(), 64 * 2048);
         for (int k = 0; k < 3; ++k) {
             const double lo = std::min({t[k], t[3 + k], t[6 + k]}), hi = std::max({t[k], t[3 + k], t[6 + k]});
@@ -249,6 +258,7 @@ TEST(CastReachTest, ASoundTrianglesReachIsItsVerticesBoxGrownByAHair) {
             EXPECT_NEAR(box.hi[k], hi, 1e-3);
         }
     }
+    EXPECT_GT(plain, 800);
 }
 
 // The segment's side on its own: every point the test can return for the segment, s + d t rounded
