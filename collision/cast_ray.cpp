@@ -402,6 +402,7 @@ class SegmentCast {
             const kaz_collision::ReachGroup* group = index_->groupReach.data() + leaf.firstGroup;
             kaz_collision::SpreadBox spread(part);
             for (std::uint32_t g = 0; g < leaf.count; g += CastIndex::kGroup, ++group) {
+                if (kaz_collision::SegmentReach::disjoint(part, group->whole)) continue;
                 int lanes = kaz_collision::meeting_lanes(spread, *group);
                 while (lanes != 0) {
                     const int lane = __builtin_ctz(static_cast<unsigned>(lanes));

@@ -100,6 +100,7 @@ void set_group_lane(ReachGroup& group, int lane, const ReachBox& box) {
         group.lo[k][lane] = box.lo[k];
         group.hi[k][lane] = box.hi[k];
     }
+    group.whole = reach_union(group.whole, box);
 }
 
 ReachBox triangle_reach(const double tri[12], double magnitude, double generosity) {

@@ -28,10 +28,12 @@ inline constexpr ReachBox kReachNowhere = {{kInfinity, kInfinity, kInfinity, -kI
 
 ReachBox reach_union(const ReachBox& a, const ReachBox& b);
 
-// Four boxes side by side, a lane each, to be met by one box at once (empty lanes reach nowhere).
+// Four boxes side by side, a lane each, to be met by one box at once (empty lanes reach nowhere),
+// and their union, which lets a box that meets none of them be passed over with one test.
 struct alignas(16) ReachGroup {
     float lo[3][4];  // lo[k][lane]
     float hi[3][4];
+    ReachBox whole = kReachNowhere;
 };
 void set_group_lane(ReachGroup& group, int lane, const ReachBox& box);
 
