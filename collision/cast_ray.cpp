@@ -24,6 +24,40 @@ using kaz_collision::CastIndex;
 constexpr int kNextAxis[3] = {1, 2, 0};
 constexpr int kLastAxis[3] = {2, 0, 1};
 
+// Three coordinates as (x, y) and (z, 0), so that the walk's comparisons against a cell's bounds
+// take all three axes at once; each lane rounds and compares exactly as the one-at-a-time form.
+struct Axes {
+    __m128d xy, z;
+};
+inline Axes axes(const double v[3]) {
+    return {_mm_loadu_pd(v), _mm_load_sd(v + 2)};
+}
+inline Axes every(double v) {
+    return {_mm_set1_pd(v), _mm_set1_pd(v)};
+}
+inline Axes plus(const Axes& a, double h) {
+    const __m128d hh = _mm_set1_pd(h);
+    return {_mm_add_pd(a.xy, hh), _mm_add_sd(a.z, hh)};
+}
+inline Axes minus(const Axes& a, const Axes& b) {
+    return {_mm_sub_pd(a.xy, b.xy), _mm_sub_sd(a.z, b.z)};
+}
+// Bit k set where a[k] > b[k] ...
+inline int above(const Axes& a, const Axes& b) {
+    return _mm_movemask_pd(_mm_cmpgt_pd(a.xy, b.xy)) | (_mm_comigt_sd(a.z, b.z) << 2);
+}
+// ... where a[k] < b[k] ...
+inline int below(const Axes& a, const Axes& b) {
+    return _mm_movemask_pd(_mm_cmplt_pd(a.xy, b.xy)) | (_mm_comilt_sd(a.z, b.z) << 2);
+}
+// ... where rt::greater(a[k], b[k]), and where rt::less(a[k], b[k]).
+inline int greater_axes(const Axes& a, const Axes& b) {
+    return above(minus(a, b), every(rt::kEpsilon));
+}
+inline int less_axes(const Axes& a, const Axes& b) {
+    return below(minus(a, b), every(-rt::kEpsilon));
+}
+
 // Whether `n` bytes at `live` are those at `kept`.
 inline bool same_bytes(const std::uint8_t* live, const void* kept, std::size_t n) {
     const auto* k = static_cast<const std::uint8_t*>(kept);
@@ -138,10 +172,7 @@ class SegmentCast {
     // axis): its octant, bit k set for the upper half along axis k. `hint` becomes what is known of
     // the start against the child's cell (see entryHint_).
     int entry_octant(double h, int& hint) const {
-        int octant = 0;
-        for (int k = 0; k < 3; ++k) {
-            if (rt::greater(s_[k], F_[k] + h)) octant |= 1 << k;
-        }
+        const int octant = greater_axes(axes(s_), plus(axes(F_), h));
         const int inside = start_inside();
         if (inside == 7) {
             // The start's octant. Its cell holds the start on every axis but, perhaps, at the upper
@@ -168,19 +199,11 @@ class SegmentCast {
 
     // The axes on which the start lies within the cell's extent (bit k for axis k), tolerantly.
     int start_inside() const {
-        if (entryHint_ >= 0) {
-            // Known from the parent but at the upper end of the hint's axes.
-            int inside = 7;
-            for (int k = 0; k < 3; ++k) {
-                if ((entryHint_ >> k) & 1 && rt::greater(s_[k], F_[k] + V_)) inside &= ~(1 << k);
-            }
-            return inside;
-        }
-        int inside = 0;
-        for (int k = 0; k < 3; ++k) {
-            if (!rt::less(s_[k], F_[k]) && !rt::greater(s_[k], F_[k] + V_)) inside |= 1 << k;
-        }
-        return inside;
+        const Axes s = axes(s_), F = axes(F_);
+        const int past = greater_axes(s, plus(F, V_));
+        // Known from the parent but at the upper end of the hint's axes.
+        if (entryHint_ >= 0) return 7 & ~(entryHint_ & past);
+        return 7 & ~(past | less_axes(s, F));
     }
 
     // The child beyond the segment's crossing of the cell's mid-plane of `axis`, when the crossing
