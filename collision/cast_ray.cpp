@@ -42,13 +42,14 @@ inline Axes plus(const Axes& a, double h) {
 inline Axes minus(const Axes& a, const Axes& b) {
     return {_mm_sub_pd(a.xy, b.xy), _mm_sub_sd(a.z, b.z)};
 }
-// Bit k set where a[k] > b[k] ...
+// Bit k set where a[k] > b[k] (false for a NaN, as the scalar comparison: g++'s _mm_comilt_sd
+// says true there) ...
 inline int above(const Axes& a, const Axes& b) {
-    return _mm_movemask_pd(_mm_cmpgt_pd(a.xy, b.xy)) | (_mm_comigt_sd(a.z, b.z) << 2);
+    return _mm_movemask_pd(_mm_cmpgt_pd(a.xy, b.xy)) | (_mm_movemask_pd(_mm_cmpgt_sd(a.z, b.z)) & 1) << 2;
 }
 // ... where a[k] < b[k] ...
 inline int below(const Axes& a, const Axes& b) {
-    return _mm_movemask_pd(_mm_cmplt_pd(a.xy, b.xy)) | (_mm_comilt_sd(a.z, b.z) << 2);
+    return _mm_movemask_pd(_mm_cmplt_pd(a.xy, b.xy)) | (_mm_movemask_pd(_mm_cmplt_sd(a.z, b.z)) & 1) << 2;
 }
 // ... where rt::greater(a[k], b[k]), and where rt::less(a[k], b[k]).
 inline int greater_axes(const Axes& a, const Axes& b) {

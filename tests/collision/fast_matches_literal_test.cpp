@@ -342,6 +342,50 @@ TEST(FastMatchesLiteralTest, BuffersWrittenBetweenCastsGiveTheLiteralAnswers) {
     }
 }
 
+// Casts from and to points no level holds: each coordinate in turn not a number, infinite, huge or
+// tiny, the others in the level, in both forms.
+TEST(FastMatchesLiteralTest, CastsWithOddCoordinatesGiveTheLiteralAnswers) {
+    const CollisionData data = seeded_level_data(19, 12, 120, 4, 3, 6);
+    ASSERT_TRUE(data.error.empty());
+    const CollisionModel model(data);
+    const double odd[] = {std::nan(""),
+                          -std::nan(""),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          1e300,
+                          -1e300,
+                          0x1p100,
+                          1e-300,
+                          -0.0};
+    std::vector<Query> qs;
+    for (int k = 0; k < 6; ++k) {
+        for (const double v : odd) {
+            std::array<double, 6> s = {30, 40, 30, 70, 50, -10};
+            s[static_cast<std::size_t>(k)] = v;
+            qs.push_back(
+                {"cast with coordinate " + std::to_string(k) + " " + std::to_string(v),
+                 [=](int m) { return kaz_collision_cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
+                 [=](int m) { return kaz__collision_cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
+                 [=](int m) {
+                     return kaz_literal::cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5],
+                                                  kaz_literal::kUnlimitedPasses);
+                 },
+                 [=](int m) {
+                     return kaz_literal::cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5],
+                                                         kaz_literal::kUnlimitedPasses);
+                 }});
+        }
+    }
+    std::mt19937 rng(5);
+    for (const bool unpacked : {false, true}) {
+        if (unpacked) model.optimize();
+        for (const Query& q : qs) {
+            compare(model, q, rng);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 // A triangle stride other than the record size (KAZ_colTriBytes changed): the buffer form's reads
 // past the end give zeros with the runtime's report, as the literal reads do.
 TEST(FastMatchesLiteralTest, AnotherTriangleStrideReadsAndReportsAsTheRuntimeDoes) {
