@@ -82,7 +82,7 @@ class IndexBuilder {
         }
         blockSeen_[static_cast<std::size_t>(*block)] = true;
         const auto ref = static_cast<std::int32_t>(index_->blocks.size());
-        index_->blocks.push_back({kReachNowhere, {}});
+        index_->blocks.push_back({kReachNowhere, {}, *block});
         if constexpr (kBuffer) {
             for (int o = 0; o < 8; ++o) index_->blockBits.push_back(view_.bits(*block + o));
         }

@@ -33,6 +33,7 @@ struct CastIndex {
     struct Block {
         ReachBox reach;         // of every triangle its subtree lists
         std::int32_t child[8];  // by octant
+        std::int64_t at;        // its first value's index in the tree
     };
     // A leaf's triangles in groups of four, in list order, their reach boxes side by side.
     static constexpr std::uint32_t kGroup = 4;

@@ -128,7 +128,7 @@ class SegmentCast {
                 if (descend_beyond_crossing(block)) continue;
             } else if (!rt::greater(node_, 0)) {
                 if (const std::optional<std::int64_t> leaf = to_index(-node_)) test_leaf(*leaf);
-            } else if ((block = block_index(node_)) >= 0) {
+            } else if ((block = current_block()) >= 0) {
                 if constexpr (kBuffer) {
                     if (index_) block_unchanged(block);
                 }
@@ -153,6 +153,12 @@ class SegmentCast {
     std::int64_t block_index(double node) const {
         const std::optional<std::int64_t> block = to_index(node);
         return block && *block + 7 < count_ ? *block : -1;
+    }
+    // The same for the current node (a value greater than 0), as the index has it when there is one:
+    // it classified this very value (in the buffer form, bytes found unchanged) in the same way.
+    std::int64_t current_block() const {
+        if (!index_) return block_index(node_);
+        return here_ >= 0 ? index_->blocks[static_cast<std::size_t>(here_)].at : -1;
     }
 
     // The children of an internal node are searched in this order: the child where the segment
@@ -271,7 +277,7 @@ class SegmentCast {
         const double lo[3] = {whole.lo[0], whole.lo[1], whole.lo[2]};
         const double hi[3] = {whole.hi[0], whole.hi[1], whole.hi[2]};
         while (here_ >= 0) {
-            const std::int64_t block = block_index(node_);
+            const std::int64_t block = index_->blocks[static_cast<std::size_t>(here_)].at;
             if constexpr (kBuffer) {
                 if (!block_unchanged(block)) return true;
             }
