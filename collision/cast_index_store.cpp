@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -16,13 +17,30 @@ namespace {
 // that gets no index, costs a new index only now and then.
 constexpr unsigned kMaxWaitDoublings = 20;
 
+// Where the unpacked form's vectors lay: the first and the end of each, or nulls for a vector the
+// record does not hold. The same places mean the same vectors, since they are never changed in place.
+struct VectorsSeen {
+    const void* grid[2] = {nullptr, nullptr};
+    const void* list[2] = {nullptr, nullptr};
+};
+
+template <class Vector>
+void note_place(const std::optional<Vector>& v, const void* place[2]) {
+    place[0] = v ? std::to_address(v->begin()) : nullptr;
+    place[1] = v ? std::to_address(v->end()) : nullptr;
+}
+VectorsSeen vectors_of(const ModelRecord& record) {
+    VectorsSeen seen;
+    note_place(record.colTriGrid, seen.grid);
+    note_place(record.colRegionList, seen.list);
+    return seen;
+}
+
 struct Entry {
     const ModelRecord* record = nullptr;
     // The unpacked form's index and the vectors it was made from.
     std::shared_ptr<const CastIndex> unpacked;
-    const void* grid = nullptr;
-    const void* list = nullptr;
-    std::size_t gridSize = 0, listSize = 0;
+    VectorsSeen vectors;
     // The buffer form's index and the buffers it was made for.
     std::shared_ptr<const CastIndex> buffer;
     int triangles = -1, regions = -1;
@@ -45,9 +63,7 @@ struct LastAnswer {
     int model = -1;
     bool buffer = false;
     const ModelRecord* record = nullptr;
-    const void* grid = nullptr;
-    const void* list = nullptr;
-    std::size_t gridSize = 0, listSize = 0;
+    VectorsSeen vectors;
     int triangles = -1, regions = -1;
     std::uint64_t changes = 0;
     std::shared_ptr<const CastIndex> index;
@@ -56,13 +72,6 @@ struct LastAnswer {
 LastAnswer& last_answer() {
     static thread_local LastAnswer answer;
     return answer;
-}
-
-void note_unpacked_identity(LastAnswer& a, const ModelRecord& record) {
-    a.grid = record.colTriGrid ? record.colTriGrid->data() : nullptr;
-    a.gridSize = record.colTriGrid ? record.colTriGrid->size() : 0;
-    a.list = record.colRegionList ? record.colRegionList->data() : nullptr;
-    a.listSize = record.colRegionList ? record.colRegionList->size() : 0;
 }
 
 Store& store() {
@@ -76,11 +85,13 @@ void forget_gone(Store& s) {
                   [](const auto& item) { return kaz_model_get(item.first) != item.second.record; });
 }
 
-bool same_unpacked(const void* grid, std::size_t gridSize, const void* list, std::size_t listSize,
-                   const ModelRecord& record) {
-    return record.colTriGrid && record.colRegionList && grid == record.colTriGrid->data() &&
-           gridSize == record.colTriGrid->size() && list == record.colRegionList->data() &&
-           listSize == record.colRegionList->size();
+// Whether the record holds both vectors, where they lay when `seen` was noted.
+bool same_unpacked(const VectorsSeen& seen, const ModelRecord& record) {
+    return record.colTriGrid && record.colRegionList &&
+           seen.grid[0] == std::to_address(record.colTriGrid->begin()) &&
+           seen.grid[1] == std::to_address(record.colTriGrid->end()) &&
+           seen.list[0] == std::to_address(record.colRegionList->begin()) &&
+           seen.list[1] == std::to_address(record.colRegionList->end());
 }
 
 Entry& entry_of(Store& s, int model, const ModelRecord& record) {
@@ -107,10 +118,7 @@ void make_unpacked_index(int model, const ModelRecord& record) {
     forget_gone(s);
     Entry& e = entry_of(s, model, record);
     e.unpacked = std::move(made);
-    e.grid = record.colTriGrid ? record.colTriGrid->data() : nullptr;
-    e.gridSize = record.colTriGrid ? record.colTriGrid->size() : 0;
-    e.list = record.colRegionList ? record.colRegionList->data() : nullptr;
-    e.listSize = record.colRegionList ? record.colRegionList->size() : 0;
+    e.vectors = vectors_of(record);
     g_changes.fetch_add(1, std::memory_order_release);
 }
 
@@ -118,7 +126,7 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
     LastAnswer& last = last_answer();
     if (last.model == model && !last.buffer && last.record == &record &&
         last.changes == g_changes.load(std::memory_order_acquire) &&
-        same_unpacked(last.grid, last.gridSize, last.list, last.listSize, record)) {
+        same_unpacked(last.vectors, record)) {
         return last.index.get();
     }
     Store& s = store();
@@ -126,12 +134,12 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
     last = LastAnswer();
     last.model = model;
     last.record = &record;
-    note_unpacked_identity(last, record);
+    last.vectors = vectors_of(record);
     last.changes = g_changes.load(std::memory_order_acquire);
     const auto found = s.entries.find(model);
     if (found == s.entries.end()) return nullptr;
     const Entry& e = found->second;
-    if (e.record != &record || !same_unpacked(e.grid, e.gridSize, e.list, e.listSize, record)) return nullptr;
+    if (e.record != &record || !same_unpacked(e.vectors, record)) return nullptr;
     last.index = e.unpacked;
     return last.index.get();
 }

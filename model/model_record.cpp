@@ -2,42 +2,52 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "model/globals.h"
 
 namespace {
 
 // Records outlive their place in KAZ_modelList (a second kaz_init starts a new list), so they are
-// kept here, by id, until unregistered.
-std::unordered_map<int, std::unique_ptr<ModelRecord>>& store() {
-    static std::unordered_map<int, std::unique_ptr<ModelRecord>> records;
+// kept here until unregistered. Ids are never used again, so the id is the record's place: a lookup
+// (once per query) is one bounds test.
+struct Records {
+    std::vector<std::unique_ptr<ModelRecord>> byId;
+    int live = 0;
+};
+Records& store() {
+    static Records records;
     return records;
 }
-int nextModelId = 0;
 
 }  // namespace
 
 int kaz__model_register() {
-    const int id = nextModelId++;
-    store().emplace(id, std::make_unique<ModelRecord>());
+    Records& s = store();
+    const int id = static_cast<int>(s.byId.size());
+    s.byId.push_back(std::make_unique<ModelRecord>());
+    ++s.live;
     KAZ_modelList.push_back(id);
     return id;
 }
 
 ModelRecord* kaz_model_get(int model) {
-    const auto found = store().find(model);
-    return found == store().end() ? nullptr : found->second.get();
+    const Records& s = store();
+    if (model < 0 || static_cast<std::size_t>(model) >= s.byId.size()) return nullptr;
+    return s.byId[static_cast<std::size_t>(model)].get();
 }
 
 bool kaz__model_unregister(int model) {
-    if (store().erase(model) == 0) return false;
+    Records& s = store();
+    if (kaz_model_get(model) == nullptr) return false;
+    s.byId[static_cast<std::size_t>(model)].reset();
+    --s.live;
     std::erase(KAZ_modelList, model);
     return true;
 }
 
 int kaz__model_live_count() {
-    return static_cast<int>(store().size());
+    return store().live;
 }
 
 int kaz__submodel_material(const ModelRecord& model, int submodel) {
