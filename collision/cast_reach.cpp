@@ -169,8 +169,10 @@ void SegmentReach::set(const double s[3], const double e[3], const double d[3], 
     const __m128d E[2] = {_mm_loadu_pd(e), _mm_set_sd(e[2])};
     const __m128d D[2] = {_mm_loadu_pd(d), _mm_set_sd(d[2])};
     const __m128d q = _mm_set1_pd(Q), fixed = _mm_set1_pd(32 * kU * Q + 0x1p-1000);
-    const __m128d lane[2] = {_mm_castsi128_pd(_mm_set1_epi32(-1)),
-                             _mm_castsi128_pd(_mm_set_epi32(0, 0, -1, -1))};
+    // Only the second pair has a padding lane to clear.
+    const auto lanes = [](int h, __m128d v) {
+        return h == 0 ? v : _mm_and_pd(_mm_castsi128_pd(_mm_set_epi32(0, 0, -1, -1)), v);
+    };
     int within = 3;
     __m128d lo[2], hi[2];
     for (int h = 0; h < 2; ++h) {
@@ -178,7 +180,7 @@ void SegmentReach::set(const double s[3], const double e[3], const double d[3], 
         // Not a number compares false, so it is not within either.
         within &= _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(as, q), _mm_cmple_pd(ae, q)));
         const __m128d m =
-            _mm_and_pd(lane[h], _mm_add_pd(_mm_mul_pd(_mm_set1_pd(32 * kU), _mm_add_pd(as, ae)), fixed));
+            lanes(h, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(32 * kU), _mm_add_pd(as, ae)), fixed));
         lo[h] = _mm_sub_pd(_mm_min_pd(S[h], E[h]), m);
         hi[h] = _mm_add_pd(_mm_max_pd(S[h], E[h]), m);
         start_[h] = S[h];
@@ -190,7 +192,7 @@ void SegmentReach::set(const double s[3], const double e[3], const double d[3], 
             _mm_add_pd(_mm_mul_pd(_mm_max_pd(as, ae), _mm_set1_pd(0x1p-22)), _mm_set1_pd(0x1p-140)));
         // The slab test takes the axes whose d is not too small to divide by.
         const __m128d use =
-            _mm_and_pd(lane[h], _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
+            lanes(h, _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
         lowShift_[h] =
             _mm_or_pd(_mm_and_pd(use, _mm_add_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(kDouble)));
         highShift_[h] =
