@@ -190,9 +190,9 @@ class SegmentCast {
         }
         for (int j = 0; j < 3; ++j) {
             // Either test passes the axis by.
-            if ((inside >> j) & 1 || rt::equal(e_[j], s_[j])) continue;
+            if ((inside >> j) & 1 || rt::equal(d_[j], 0)) continue;
             const double side = (octant >> j) & 1 ? 1.0 : 0.0;
-            const double t = (F_[j] + side * V_ - s_[j]) / (e_[j] - s_[j]);
+            const double t = (F_[j] + side * V_ - s_[j]) / d_[j];
             if (!rt::greater(t, 0) || !rt::less(t, 1)) continue;
             double c[3];
             if (crosses_face(j, t, c)) {
@@ -221,8 +221,8 @@ class SegmentCast {
         // and subtractions rounded as written, is then below 0 or at least 1 (rounding keeps the
         // order of the differences), so it is rejected without computing it.
         if ((s < mid && e < mid) || (s > mid && e > mid)) return false;
-        if (rt::equal(e, s)) return false;
-        const double t = (mid - s) / (e - s);
+        if (rt::equal(d_[axis], 0)) return false;
+        const double t = (mid - s) / d_[axis];
         if (!rt::greater(t, 0) || !rt::less(t, 1)) return false;
         double c[3];
         if (!crosses_face(axis, t, c)) return false;
@@ -237,9 +237,9 @@ class SegmentCast {
     // when the first does).
     bool crosses_face(int j, double t, double c[3]) const {
         const int a = kNextAxis[j], b = kLastAxis[j];
-        c[a] = rt::lerp(s_[a], e_[a], t) - F_[a];
+        c[a] = s_[a] + d_[a] * t - F_[a];
         if (rt::less(c[a], 0) || rt::greater(c[a], V_)) return false;
-        c[b] = rt::lerp(s_[b], e_[b], t) - F_[b];
+        c[b] = s_[b] + d_[b] * t - F_[b];
         return !rt::less(c[b], 0) && !rt::greater(c[b], V_);
     }
 
@@ -517,7 +517,9 @@ class SegmentCast {
     const View& view_;
     const std::int64_t count_;
     std::array<double, 3> origin_;
-    double s_[3], e_[3], d_[3];  // start, end (moved to each hit), and e - s
+    // Start, end (moved to each hit), and e - s as rounded once: each e - s, lerp and equality of the
+    // two ends below is written with it, which rounds the same.
+    double s_[3], e_[3], d_[3];
     double normal_[3] = {0, 0, 1};
     double node_;              // the current node's value
     double F_[3] = {0, 0, 0};  // its cell's minimum corner
