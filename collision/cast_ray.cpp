@@ -422,8 +422,9 @@ class SegmentCast {
     }
 
     // The same from the index: the leaf's triangles in list order, those whose reach the segment
-    // misses passed over.
-    void test_indexed_leaf(const CastIndex::Leaf& leaf) {
+    // misses passed over. Everything it calls is inlined into it: the triangle test, the box tests
+    // and the hit, each a few times a cast, cost less without the calls around them.
+    [[gnu::flatten]] void test_indexed_leaf(const CastIndex::Leaf& leaf) {
         view_.read_leaf(leaf.list, leaf.entries);
         // Only the part of the segment near the leaf's triangles can meet them.
         kaz_collision::ReachBox part;
