@@ -19,6 +19,7 @@ struct alignas(16) ReachBox {
 };
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+inline constexpr double kInfinityDouble = std::numeric_limits<double>::infinity();
 // A box that never rejects anything (a triangle the bound does not cover) ...
 inline constexpr ReachBox kReachEverywhere = {{-kInfinity, -kInfinity, -kInfinity, -kInfinity},
                                               {kInfinity, kInfinity, kInfinity, kInfinity}};
@@ -78,6 +79,7 @@ inline constexpr double kMaxReachMagnitude = 0x1p100;
 // magnitude the boxes were made for.
 class SegmentReach {
   public:
+    // (Inline: it runs at the start of every cast and after every hit.)
     void set(const double s[3], const double e[3], const double d[3], double magnitude);
     bool active() const { return active_; }
     // The segment's box grown by the margins: it holds every point the test can return.
@@ -168,5 +170,50 @@ class SegmentReach {
     // their range everything (the box test sees to them); the growth of a part.
     __m128d start_[2], step_[2], lowShift_[2], highShift_[2], inverse_[2], grow_[2];
 };
+
+// The margins are those proven in cast_reach.cpp (u = 2^-53).
+inline void SegmentReach::set(const double s[3], const double e[3], const double d[3], double magnitude) {
+    const double Q = magnitude;
+    // Lanes (x, y) and (z, padding); the padding lane holds zeros.
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d S[2] = {_mm_loadu_pd(s), _mm_set_sd(s[2])};
+    const __m128d E[2] = {_mm_loadu_pd(e), _mm_set_sd(e[2])};
+    const __m128d D[2] = {_mm_loadu_pd(d), _mm_set_sd(d[2])};
+    const __m128d q = _mm_set1_pd(Q), fixed = _mm_set1_pd(32 * 0x1p-53 * Q + 0x1p-1000);
+    // Only the second pair has a padding lane to clear.
+    const auto lanes = [](int h, __m128d v) {
+        return h == 0 ? v : _mm_and_pd(_mm_castsi128_pd(_mm_set_epi32(0, 0, -1, -1)), v);
+    };
+    int within = 3;
+    __m128d lo[2], hi[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m128d as = _mm_andnot_pd(sign, S[h]), ae = _mm_andnot_pd(sign, E[h]);
+        // Not a number compares false, so it is not within either.
+        within &= _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(as, q), _mm_cmple_pd(ae, q)));
+        const __m128d m =
+            lanes(h, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(32 * 0x1p-53), _mm_add_pd(as, ae)), fixed));
+        lo[h] = _mm_sub_pd(_mm_min_pd(S[h], E[h]), m);
+        hi[h] = _mm_add_pd(_mm_max_pd(S[h], E[h]), m);
+        start_[h] = S[h];
+        step_[h] = D[h];
+        // A part's box lies within the segment's (its ends at parameters in [0, 1]); 2 m covers the
+        // returned point's rounding and the corners', and 2^-22 of the size the rounding to floats.
+        grow_[h] = _mm_add_pd(
+            _mm_add_pd(m, m),
+            _mm_add_pd(_mm_mul_pd(_mm_max_pd(as, ae), _mm_set1_pd(0x1p-22)), _mm_set1_pd(0x1p-140)));
+        // The slab test takes the axes whose d is not too small to divide by.
+        const __m128d use =
+            lanes(h, _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
+        lowShift_[h] =
+            _mm_or_pd(_mm_and_pd(use, _mm_add_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(kInfinityDouble)));
+        highShift_[h] =
+            _mm_or_pd(_mm_and_pd(use, _mm_sub_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(-kInfinityDouble)));
+        inverse_[h] =
+            _mm_or_pd(_mm_and_pd(use, _mm_div_pd(_mm_set1_pd(1), D[h])), _mm_andnot_pd(use, _mm_set1_pd(1)));
+    }
+    active_ = within == 3 && Q >= 1 && Q <= kMaxReachMagnitude;
+    _mm_store_ps(whole_.lo, _mm_movelh_ps(float_below(lo[0]), float_below(lo[1])));
+    _mm_store_ps(whole_.hi, _mm_movelh_ps(float_above(hi[0]), float_above(hi[1])));
+}
 
 }  // namespace kaz_collision
