@@ -10,6 +10,7 @@ namespace kaz_collision {
 
 namespace {
 constexpr std::int64_t kTriangleBytes = 48;
+constexpr std::int64_t kHeaderValues = 8;
 
 void seek(rt::Buffer buffer, std::int64_t at) {
     // The position converts to whatever offset type the runtime takes; it lies within the buffer.
@@ -73,6 +74,12 @@ void BufferView::finish() const {
         seek(triangleBuffer_, trianglePosition_);
         seek(regionBuffer_, regionPosition_);
     }
+}
+
+std::optional<ListView> list_view(const ModelRecord* model) {
+    if (model == nullptr || !model->colTriGrid || !model->colRegionList) return std::nullopt;
+    if (static_cast<std::int64_t>(model->colRegionList->size()) < kHeaderValues) return std::nullopt;
+    return ListView(*model->colTriGrid, *model->colRegionList);
 }
 
 std::optional<BufferView> buffer_view(const ModelRecord* model) {

@@ -169,16 +169,9 @@ class BufferView {
     mutable std::array<std::uint8_t, 48> outside_;
 };
 
-// The values at the head of a region tree, before its blocks and leaf lists.
-inline constexpr std::int64_t kHeaderValues = 8;
-
 // The forms of a model, or nullopt when it lacks that form's data (no model, no buffers, or a
-// region tree shorter than its 8-value header). The first is made once a query, here where it inlines.
-inline std::optional<ListView> list_view(const ModelRecord* model) {
-    if (model == nullptr || !model->colTriGrid || !model->colRegionList) return std::nullopt;
-    if (static_cast<std::int64_t>(model->colRegionList->size()) < kHeaderValues) return std::nullopt;
-    return ListView(*model->colTriGrid, *model->colRegionList);
-}
+// region tree shorter than its 8-value header).
+std::optional<ListView> list_view(const ModelRecord* model);
 std::optional<BufferView> buffer_view(const ModelRecord* model);
 
 }  // namespace kaz_collision
