@@ -125,8 +125,7 @@ void make_unpacked_index(int model, const ModelRecord& record) {
 const CastIndex* unpacked_index(int model, const ModelRecord& record) {
     LastAnswer& last = last_answer();
     if (last.model == model && !last.buffer && last.record == &record &&
-        last.changes == g_changes.load(std::memory_order_acquire) &&
-        same_unpacked(last.vectors, record)) {
+        last.changes == g_changes.load(std::memory_order_acquire) && same_unpacked(last.vectors, record)) {
         return last.index.get();
     }
     Store& s = store();

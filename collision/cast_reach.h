@@ -202,12 +202,11 @@ inline void SegmentReach::set(const double s[3], const double e[3], const double
             _mm_add_pd(m, m),
             _mm_add_pd(_mm_mul_pd(_mm_max_pd(as, ae), _mm_set1_pd(0x1p-22)), _mm_set1_pd(0x1p-140)));
         // The slab test takes the axes whose d is not too small to divide by.
-        const __m128d use =
-            lanes(h, _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
+        const __m128d use = lanes(h, _mm_cmpge_pd(_mm_andnot_pd(sign, D[h]), _mm_set1_pd(0x1p-900)));
         lowShift_[h] =
             _mm_or_pd(_mm_and_pd(use, _mm_add_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(kInfinityDouble)));
-        highShift_[h] =
-            _mm_or_pd(_mm_and_pd(use, _mm_sub_pd(S[h], m)), _mm_andnot_pd(use, _mm_set1_pd(-kInfinityDouble)));
+        highShift_[h] = _mm_or_pd(_mm_and_pd(use, _mm_sub_pd(S[h], m)),
+                                  _mm_andnot_pd(use, _mm_set1_pd(-kInfinityDouble)));
         inverse_[h] =
             _mm_or_pd(_mm_and_pd(use, _mm_div_pd(_mm_set1_pd(1), D[h])), _mm_andnot_pd(use, _mm_set1_pd(1)));
     }
