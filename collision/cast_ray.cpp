@@ -465,6 +465,9 @@ class SegmentCast {
             d_[k] = e_[k] - s_[k];
         }
         tested_.clear();
+        // The reach stays active (the leaf's groups rely on it: an inactive part would meet their
+        // empty lanes): the crossing's t lies at least 1e-10 inside (0, 1), so each coordinate of p
+        // lies between the segment's ends, within the bound the reach was made active for.
         if (index_) reach_.set(s_, e_, d_, index_->magnitude);
     }
 
