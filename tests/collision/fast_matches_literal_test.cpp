@@ -216,18 +216,24 @@ void find_places(const std::vector<double>& v, std::size_t slot, TreePlaces& out
     for (std::size_t k = 0; k <= n; ++k) out.leafValues.push_back(list + k);
 }
 
+// The region tree's values, as the buffer's floats hold them.
+std::vector<double> region_values(const CollisionData& data) {
+    std::vector<double> values;
+    for (std::size_t at = 0; at + 4 <= data.regions.size(); at += 4) {
+        float f;
+        std::memcpy(&f, data.regions.data() + at, 4);
+        values.push_back(f);
+    }
+    return values;
+}
+
 // Damage that keeps the walk's descent finite: leaf counts that are fractional, negative, too large
 // or not numbers, triangle numbers outside the table or fractional, child values that name nothing
 // the tree holds. Both forms must still agree with the literal ones exactly.
 TEST(FastMatchesLiteralTest, DamagedLeavesAndIndicesGiveTheLiteralAnswers) {
     const CollisionData sound = seeded_level_data(7, 12, 120, 4, 3, 6);
     ASSERT_TRUE(sound.error.empty());
-    std::vector<double> values;
-    for (std::size_t at = 0; at + 4 <= sound.regions.size(); at += 4) {
-        float f;
-        std::memcpy(&f, sound.regions.data() + at, 4);
-        values.push_back(f);
-    }
+    const std::vector<double> values = region_values(sound);
     TreePlaces places;
     find_places(values, 0, places);
     std::mt19937 rng(17);
@@ -266,12 +272,7 @@ TEST(FastMatchesLiteralTest, DamagedLeavesAndIndicesGiveTheLiteralAnswers) {
 TEST(FastMatchesLiteralTest, BuffersWrittenBetweenCastsGiveTheLiteralAnswers) {
     const CollisionData sound = seeded_level_data(13, 12, 120, 4, 3, 6);
     ASSERT_TRUE(sound.error.empty());
-    std::vector<double> values;
-    for (std::size_t at = 0; at + 4 <= sound.regions.size(); at += 4) {
-        float f;
-        std::memcpy(&f, sound.regions.data() + at, 4);
-        values.push_back(f);
-    }
+    const std::vector<double> values = region_values(sound);
     TreePlaces places;
     find_places(values, 0, places);
     std::vector<std::size_t> leafLists;
