@@ -13,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collision/avoid.h"
@@ -78,6 +79,21 @@ void compare(const CollisionModel& model, const Query& q, std::mt19937& rng) {
     ASSERT_TRUE(log.entries().empty()) << where << ": " << log.entries().front().text;
 }
 
+// The segment cast from (s0, s1, s2) to (s3, s4, s5) in its four forms.
+Query cast_query(std::string what, const std::array<double, 6>& s) {
+    return {std::move(what),
+            [=](int m) { return kaz_collision_cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
+            [=](int m) { return kaz__collision_cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
+            [=](int m) {
+                return kaz_literal::cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5],
+                                             kaz_literal::kUnlimitedPasses);
+            },
+            [=](int m) {
+                return kaz_literal::cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5],
+                                                    kaz_literal::kUnlimitedPasses);
+            }};
+}
+
 // Seeded queries over a level of `size` units: segments short and long, in every direction, some
 // along the axes, some exactly on the level's grid lines (where triangles share edges), some of
 // zero length, some starting outside the root cube; spheres of several radii, up vectors and slope
@@ -101,18 +117,7 @@ std::vector<Query> queries(std::uint32_t seed, double size, double step, int cou
         const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         const double len = kind == 5 ? 0 : (n % 3 ? 1 + unit(rng) * 40 : 20 + unit(rng) * 1.3 * size);
         for (int k = 0; k < 3; ++k) s[3 + k] = s[k] + (l > 0 ? d[k] / l * len : 0);
-        out.push_back(
-            {"cast " + std::to_string(n),
-             [=](int m) { return kaz_collision_cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
-             [=](int m) { return kaz__collision_cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
-             [=](int m) {
-                 return kaz_literal::cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5],
-                                              kaz_literal::kUnlimitedPasses);
-             },
-             [=](int m) {
-                 return kaz_literal::cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5],
-                                                     kaz_literal::kUnlimitedPasses);
-             }});
+        out.push_back(cast_query("cast " + std::to_string(n), s));
 
         const double c[3] = {coord(rng), coord(rng), unit(rng) * 12 - 2};
         const double radius = std::array<double, 5>{0, 2, 5, 8, 15}[n % 5];
@@ -364,17 +369,7 @@ TEST(FastMatchesLiteralTest, CastsWithOddCoordinatesGiveTheLiteralAnswers) {
             std::array<double, 6> s = {30, 40, 30, 70, 50, -10};
             s[static_cast<std::size_t>(k)] = v;
             qs.push_back(
-                {"cast with coordinate " + std::to_string(k) + " " + std::to_string(v),
-                 [=](int m) { return kaz_collision_cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
-                 [=](int m) { return kaz__collision_cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5]); },
-                 [=](int m) {
-                     return kaz_literal::cast_ray(m, s[0], s[1], s[2], s[3], s[4], s[5],
-                                                  kaz_literal::kUnlimitedPasses);
-                 },
-                 [=](int m) {
-                     return kaz_literal::cast_ray_buffer(m, s[0], s[1], s[2], s[3], s[4], s[5],
-                                                         kaz_literal::kUnlimitedPasses);
-                 }});
+                cast_query("cast with coordinate " + std::to_string(k) + " " + std::to_string(v), s));
         }
     }
     std::mt19937 rng(5);
