@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "collision/cast_ray.h"
 #include "collision/leaf_descent.h"
@@ -17,12 +16,9 @@ namespace {
 // Reach boxes are made for segments up to this many times the data's own extent from the origin.
 constexpr double kMagnitudeRoom = 64;
 
-template <class View>
 class IndexBuilder {
   public:
-    static constexpr bool kBuffer = std::is_same_v<View, BufferView>;
-
-    explicit IndexBuilder(const View& view) : view_(view), count_(view.value_count()) {}
+    explicit IndexBuilder(const ListView& view) : view_(view), count_(view.value_count()) {}
 
     std::unique_ptr<const CastIndex> build() {
         if (count_ < 8) return nullptr;
@@ -34,13 +30,6 @@ class IndexBuilder {
         index_->root = classify(view_.value(0), 0, height);
         if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height))
             return nullptr;
-        if constexpr (kBuffer) {
-            for (int i = 0; i < 5; ++i) index_->headerBits[i] = view_.bits(i);
-            index_->regionBytes = view_.region_bytes();
-            index_->triangleBytes = view_.triangle_bytes();
-            const std::uint8_t* records = view_.record(0);
-            index_->records.assign(records, records + 48 * view_.triangle_count());
-        }
         return index;
     }
 
@@ -49,7 +38,7 @@ class IndexBuilder {
         const std::int64_t n = view_.triangle_count();
         double extent = std::max(1.0, std::fabs(view_.value(4)));
         for (std::int64_t t = 0; t < n; ++t) {
-            const typename View::Triangle tri = view_.triangle_at(t);
+            const ListView::Triangle tri = view_.triangle_at(t);
             for (int k = 0; k < 9; ++k) {
                 const double v = std::fabs(tri[k]);
                 if (v > extent && v <= kMaxReachMagnitude) extent = v;
@@ -58,7 +47,7 @@ class IndexBuilder {
         index_->magnitude = std::min(kMagnitudeRoom * extent, kMaxReachMagnitude);
         index_->triangleReach.resize(static_cast<std::size_t>(n));
         for (std::int64_t t = 0; t < n; ++t) {
-            const typename View::Triangle tri = view_.triangle_at(t);
+            const ListView::Triangle tri = view_.triangle_at(t);
             double values[12];
             for (int k = 0; k < 12; ++k) values[k] = tri[k];
             index_->triangleReach[static_cast<std::size_t>(t)] = triangle_reach(values, index_->magnitude);
@@ -83,9 +72,6 @@ class IndexBuilder {
         blockSeen_[static_cast<std::size_t>(*block)] = true;
         const auto ref = static_cast<std::int32_t>(index_->blocks.size());
         index_->blocks.push_back({kReachNowhere, {}, *block});
-        if constexpr (kBuffer) {
-            for (int o = 0; o < 8; ++o) index_->blockBits.push_back(view_.bits(*block + o));
-        }
         ReachBox reach = kReachNowhere;
         for (int o = 0; o < 8; ++o) {
             std::int64_t below = 0;
@@ -125,10 +111,6 @@ class IndexBuilder {
         if (list < 0 || list >= count_) return CastIndex::kNothing;
         if (entries == 0) return CastIndex::kEmptyLeaf;
         leaf.entries = entries;
-        if constexpr (kBuffer) {
-            index_->leafBitsFirst.push_back(static_cast<std::uint32_t>(index_->leafBits.size()));
-            for (std::int64_t i = 0; i <= entries; ++i) index_->leafBits.push_back(view_.bits(list + i));
-        }
         index_->leaves.push_back(leaf);
         return CastIndex::kFirstLeaf - static_cast<std::int32_t>(index_->leaves.size() - 1);
     }
@@ -159,7 +141,7 @@ class IndexBuilder {
         return true;
     }
 
-    const View& view_;
+    const ListView& view_;
     const std::int64_t count_;
     CastIndex* index_ = nullptr;
     std::vector<bool> blockSeen_;
@@ -169,12 +151,7 @@ class IndexBuilder {
 }  // namespace
 
 std::unique_ptr<const CastIndex> build_cast_index(const ListView& view) {
-    return IndexBuilder<ListView>(view).build();
-}
-
-std::unique_ptr<const CastIndex> build_cast_index(const BufferView& view) {
-    if (!view.plain()) return nullptr;
-    return IndexBuilder<BufferView>(view).build();
+    return IndexBuilder(view).build();
 }
 
 }  // namespace kaz_collision

@@ -1,10 +1,10 @@
 #pragma once
-// Internal: what the segment cast precomputes about one storage form of a model's collision data so
-// that it can pass over what cannot stop it. A mirror of the region tree as the cast's walk reads it
-// (each child value already classified as a block, a leaf list or nothing, exactly as the walk
-// classifies it), and the reach box (collision/cast_reach.h) of every triangle, every leaf and every
-// block. The walk keeps its order and arithmetic; it only leaves out leaves and subtrees whose reach
-// the segment misses (and, in the unpacked form, empty cells), which would have given no hit.
+// Internal: what the segment cast precomputes about a model's unpacked collision data (the grid and
+// list kaz_collision_optimize makes) so that it can pass over what cannot stop it. A mirror of the region
+// tree as the cast's walk reads it (each child value already classified as a block, a leaf list or nothing,
+// exactly as the walk classifies it), and the reach box (collision/cast_reach.h) of every triangle, every
+// leaf and every block. The walk keeps its order and arithmetic; it only leaves out leaves and subtrees whose
+// reach the segment misses, and empty cells, which would have given no hit.
 //
 // Leaving a subtree out also leaves out the passes it would have taken. That changes nothing only
 // while no walk comes near the pass limit (kaz_cast_ray_pass_limit), so an index is made only for
@@ -12,8 +12,9 @@
 // a node of height h is entered at most (4^(h+1) - 1) / 3 times in a walk of its subtree, two passes
 // each. Damaged trees (a block reached twice, deeper than kMaxRegionDepth) get no index.
 //
-// The buffer form's index also keeps the bytes it was made from, and the cast compares them with the
-// buffers before it relies on them (collision/cast_index_store.h).
+// The buffer form gets no index: any code may write its bytes, so every cast would have to compare
+// the bytes it relies on with those the index was made from, and with that it was slower than the
+// plain walk.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,21 +55,10 @@ struct CastIndex {
     std::vector<Leaf> leaves;
     std::vector<std::int32_t> triangles;  // the leaves' triangle numbers, in list order
     std::vector<ReachGroup> groupReach;
-
-    // The buffer form's bytes the index was made from, as 32-bit words: the region header's values
-    // 0 to 4, each block's eight values, each leaf list's count and entries; and the triangle records.
-    std::uint32_t headerBits[5] = {};
-    std::vector<std::uint32_t> blockBits;  // blocks[i] at 8 i
-    std::vector<std::uint32_t> leafBits;   // leaves[i] at leafBitsFirst[i]: count, then the entries
-    std::vector<std::uint32_t> leafBitsFirst;
-    std::vector<std::uint8_t> records;
-    std::int64_t regionBytes = 0, triangleBytes = 0;
 };
 
-// The index of a form, or nullptr when its tree is damaged, too deep for the pass bound, or its
-// root edge does not halve and double exactly down to its deepest level. A BufferView must read
-// plainly (48-byte records in a buffer of their own).
+// The index of the unpacked form, or nullptr when its tree is damaged, too deep for the pass bound,
+// or its root edge does not halve and double exactly down to its deepest level.
 std::unique_ptr<const CastIndex> build_cast_index(const ListView& view);
-std::unique_ptr<const CastIndex> build_cast_index(const BufferView& view);
 
 }  // namespace kaz_collision

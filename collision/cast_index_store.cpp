@@ -12,11 +12,6 @@ namespace kaz_collision {
 
 namespace {
 
-// Tries at making an index that failed, or an index found outdated, wait this many casts on the
-// buffers before the next one, doubling each time (up to 2^20): data that keeps changing, or a tree
-// that gets no index, costs a new index only now and then.
-constexpr unsigned kMaxWaitDoublings = 20;
-
 // Where the unpacked form's vectors lay: the first and the end of each, or nulls for a vector the
 // record does not hold. The same places mean the same vectors, since they are never changed in place.
 struct VectorsSeen {
@@ -41,12 +36,6 @@ struct Entry {
     // The unpacked form's index and the vectors it was made from.
     std::shared_ptr<const CastIndex> unpacked;
     VectorsSeen vectors;
-    // The buffer form's index and the buffers it was made for.
-    std::shared_ptr<const CastIndex> buffer;
-    int triangles = -1, regions = -1;
-    bool bufferTried = false;  // an index was made or tried for these buffers
-    unsigned misses = 0;       // tries that failed or were found outdated, in a row
-    std::uint64_t wait = 0;    // casts to go before the next try
 };
 
 struct Store {
@@ -58,13 +47,11 @@ struct Store {
 // without the lock while nothing changed.
 std::atomic<std::uint64_t> g_changes{0};
 
-// A thread's last answer: the index (kept alive here) for a model's form as its record was then.
+// A thread's last answer: the index (kept alive here) for a model as its record was then.
 struct LastAnswer {
     int model = -1;
-    bool buffer = false;
     const ModelRecord* record = nullptr;
     VectorsSeen vectors;
-    int triangles = -1, regions = -1;
     std::uint64_t changes = 0;
     std::shared_ptr<const CastIndex> index;
 };
@@ -103,11 +90,6 @@ Entry& entry_of(Store& s, int model, const ModelRecord& record) {
     return e;
 }
 
-void wait_after_a_miss(Entry& e) {
-    e.wait = (std::uint64_t{1} << std::min(e.misses, kMaxWaitDoublings)) - 1;
-    e.misses += 1;
-}
-
 }  // namespace
 
 void make_unpacked_index(int model, const ModelRecord& record) {
@@ -124,7 +106,7 @@ void make_unpacked_index(int model, const ModelRecord& record) {
 
 const CastIndex* unpacked_index(int model, const ModelRecord& record) {
     LastAnswer& last = last_answer();
-    if (last.model == model && !last.buffer && last.record == &record &&
+    if (last.model == model && last.record == &record &&
         last.changes == g_changes.load(std::memory_order_acquire) && same_unpacked(last.vectors, record)) {
         return last.index.get();
     }
@@ -141,55 +123,6 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
     if (e.record != &record || !same_unpacked(e.vectors, record)) return nullptr;
     last.index = e.unpacked;
     return last.index.get();
-}
-
-const CastIndex* buffer_index(int model, const ModelRecord& record) {
-    LastAnswer& last = last_answer();
-    if (last.index && last.model == model && last.buffer && last.record == &record &&
-        last.triangles == record.colTriBuffer.id && last.regions == record.colRegionBuffer.id &&
-        last.changes == g_changes.load(std::memory_order_acquire)) {
-        return last.index.get();
-    }
-    Store& s = store();
-    const std::lock_guard lock(s.mutex);
-    last = LastAnswer();
-    last.model = model;
-    last.buffer = true;
-    last.record = &record;
-    last.triangles = record.colTriBuffer.id;
-    last.regions = record.colRegionBuffer.id;
-    Entry* e = &entry_of(s, model, record);
-    if (e->triangles != record.colTriBuffer.id || e->regions != record.colRegionBuffer.id) {
-        e->buffer.reset();
-        e->bufferTried = false;
-        e->misses = 0;
-        e->wait = 0;
-        e->triangles = record.colTriBuffer.id;
-        e->regions = record.colRegionBuffer.id;
-    }
-    if (!e->buffer && !(e->bufferTried && e->wait > 0)) {
-        forget_gone(s);
-        e = &entry_of(s, model, record);
-        e->bufferTried = true;
-        if (const std::optional<BufferView> view = buffer_view(&record)) e->buffer = build_cast_index(*view);
-        if (!e->buffer) wait_after_a_miss(*e);
-        g_changes.fetch_add(1, std::memory_order_release);
-    } else if (!e->buffer) {
-        --e->wait;
-    }
-    last.changes = g_changes.load(std::memory_order_acquire);
-    last.index = e->buffer;
-    return last.index.get();
-}
-
-void buffer_index_outdated(int model, const CastIndex* index) {
-    Store& s = store();
-    const std::lock_guard lock(s.mutex);
-    const auto found = s.entries.find(model);
-    if (found == s.entries.end() || found->second.buffer.get() != index) return;
-    found->second.buffer.reset();
-    wait_after_a_miss(found->second);
-    g_changes.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace kaz_collision

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 
 #include "collision/cast_index.h"
 #include "collision/cast_index_store.h"
@@ -59,36 +58,18 @@ inline int less_axes(const Axes& a, const Axes& b) {
     return below(minus(a, b), every(-rt::kEpsilon));
 }
 
-// Whether `n` bytes at `live` are those at `kept`.
-inline bool same_bytes(const std::uint8_t* live, const void* kept, std::size_t n) {
-    const auto* k = static_cast<const std::uint8_t*>(kept);
-    __m128i differ = _mm_setzero_si128();
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(live + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i));
-        differ = _mm_or_si128(differ, _mm_xor_si128(a, b));
-    }
-    bool same = _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
-    for (; i < n; i += 4) same = same && std::memcmp(live + i, k + i, 4) == 0;
-    return same;
-}
-
 // The walk over the region tree, depth first over the cells the segment enters. The tree's values
 // are numbered as the list form numbers them; the buffer form's byte offsets (4 times these) only
 // change how the values are addressed. Every computation is written as the system's cast writes it,
 // in the same order, so that each result is the same to the bit.
 //
-// With the form's index (collision/cast_index.h) the walk passes over the children that cannot stop
-// the segment: whose reach it misses, or that hold nothing to test. In the buffer form it passes over
-// leaves only, after comparing their bytes (and every record they name) with those the index was
-// made from, and it enters every block the plain walk enters, comparing its values first; bytes that
-// differ end the index's use for this cast, from where the walk goes on plainly.
+// With the unpacked form's index (collision/cast_index.h) the walk passes over the children that
+// cannot stop the segment: whose reach it misses, or that hold nothing to test. The buffer form has
+// no index: any code may write its bytes, and checking them against an index cost more time than the
+// index saved.
 template <class View>
 class SegmentCast {
   public:
-    static constexpr bool kBuffer = std::is_same_v<View, kaz_collision::BufferView>;
-
     SegmentCast(const View& view, const CastIndex* index, double x1, double y1, double z1, double x2,
                 double y2, double z2)
         : view_(view), count_(view.value_count()), index_(index) {
@@ -108,9 +89,6 @@ class SegmentCast {
         }
     }
 
-    // Whether bytes were found that differ from those the index was made from.
-    bool found_changed_bytes() const { return changed_; }
-
     // Runs the walk. Each pass works on the current node: a node entered for the first time is an
     // internal node (descend into the child where the segment enters its cell), a leaf (test its
     // triangles) or a value naming nothing in the tree (an empty cell); a node resumed after a child
@@ -129,9 +107,6 @@ class SegmentCast {
             } else if (!rt::greater(node_, 0)) {
                 if (const std::optional<std::int64_t> leaf = to_index(-node_)) test_leaf(*leaf);
             } else if ((block = current_block()) >= 0) {
-                if constexpr (kBuffer) {
-                    if (index_) block_unchanged(block);
-                }
                 int hint = -1;
                 const int octant = entry_octant(V_ / 2, hint);
                 if (descend(block, -1, octant, hint)) continue;
@@ -250,7 +225,7 @@ class SegmentCast {
         std::int32_t child = CastIndex::kNothing;
         if (index_) {
             child = index_->blocks[static_cast<std::size_t>(here_)].child[octant];
-            if (visits_in_place(child, block + octant)) return false;
+            if (visits_in_place(child)) return false;
         }
         stack_[static_cast<std::size_t>(depth_++)] = {node_, block, {F_[0], F_[1], F_[2]}, axis, here_};
         here_ = child;
@@ -278,9 +253,6 @@ class SegmentCast {
         const double hi[3] = {whole.hi[0], whole.hi[1], whole.hi[2]};
         while (here_ >= 0) {
             const std::int64_t block = index_->blocks[static_cast<std::size_t>(here_)].at;
-            if constexpr (kBuffer) {
-                if (!block_unchanged(block)) return true;
-            }
             const double h = V_ / 2;
             int octant = 0;
             bool within = true;
@@ -303,21 +275,8 @@ class SegmentCast {
             here_ = child;
             base_ = ++depth_;
         }
-        // The unpacked form's cell whose reach the segment misses holds nothing that can stop it.
-        if constexpr (!kBuffer) {
-            if (index_ && here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach))
-                return false;
-        }
-        return true;
-    }
-
-    // The buffer form: whether the block's values are those the index was made from; if not, the
-    // index is given up.
-    bool block_unchanged(std::int64_t block) {
-        if (same_bytes(view_.region_at(block), &index_->blockBits[8 * static_cast<std::size_t>(here_)], 32))
-            return true;
-        lose_index();
-        return false;
+        // A cell whose reach the segment misses holds nothing that can stop it.
+        return !(here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach));
     }
 
     // Back to the parent with exactly the node value and corner it had, and the edge doubled; false
@@ -334,43 +293,13 @@ class SegmentCast {
         return true;
     }
 
-    // Whether the child (`ref` in the index, its value at `at`) is done without a pass of its own:
-    // nothing to test in it, or a leaf, tested here as its own pass would test it (the walk then
-    // comes back to this node, as after the pass). A block is entered, unless in the unpacked form
-    // the segment misses its reach. In the buffer form a leaf is used only once its bytes are found
-    // unchanged, and read as the plain walk reads it.
-    bool visits_in_place(std::int32_t ref, std::int64_t at) {
-        if (ref == CastIndex::kNothing) return true;
-        if (ref >= 0) {
-            if constexpr (kBuffer) {
-                return false;
-            } else {
-                return reach_.misses(index_->blocks[static_cast<std::size_t>(ref)].reach);
-            }
-        }
-        if (ref == CastIndex::kEmptyLeaf) {
-            if constexpr (kBuffer) {
-                return empty_leaf_in_place(at);
-            } else {
-                return true;
-            }
-        }
-        if constexpr (kBuffer) {
-            if (!leaf_unchanged(ref)) return false;
-        }
+    // Whether the child (`ref` in the index) is done without a pass of its own: nothing to test in
+    // it, a block whose reach the segment misses, or a leaf, tested here as its own pass would test
+    // it (the walk then comes back to this node, as after the pass).
+    bool visits_in_place(std::int32_t ref) {
+        if (ref == CastIndex::kNothing || ref == CastIndex::kEmptyLeaf) return true;
+        if (ref >= 0) return reach_.misses(index_->blocks[static_cast<std::size_t>(ref)].reach);
         test_indexed_leaf(leaf_of(ref));
-        return true;
-    }
-
-    // The buffer form's empty leaf: read as the plain walk reads it, its count still giving no entry.
-    bool empty_leaf_in_place(std::int64_t at) {
-        const std::int64_t list = *to_index(-view_.value(at));
-        const std::int64_t entries = kaz_collision::leaf_entries(view_, list);
-        if (entries != 0) {
-            lose_index();
-            return false;
-        }
-        view_.read_leaf(list, 0);
         return true;
     }
 
@@ -378,36 +307,12 @@ class SegmentCast {
         return index_->leaves[static_cast<std::size_t>(CastIndex::kFirstLeaf - ref)];
     }
 
-    // The buffer form: whether the leaf's list and every record it names are the bytes the index
-    // was made from; if not, the index is given up.
-    bool leaf_unchanged(std::int32_t ref) {
-        const std::size_t i = static_cast<std::size_t>(CastIndex::kFirstLeaf - ref);
-        const CastIndex::Leaf& leaf = index_->leaves[i];
-        bool same = same_bytes(view_.region_at(leaf.list), &index_->leafBits[index_->leafBitsFirst[i]],
-                               4 * static_cast<std::size_t>(leaf.entries + 1));
-        for (std::uint32_t k = 0; k < leaf.count && same; ++k) {
-            const auto t = static_cast<std::size_t>(index_->triangles[leaf.first + k]);
-            same = same_bytes(view_.record(static_cast<std::int64_t>(t)), &index_->records[48 * t], 48);
-        }
-        if (!same) lose_index();
-        return same;
-    }
-
-    void lose_index() {
-        index_ = nullptr;
-        changed_ = true;
-    }
-
     // Tests the leaf's triangles in list order; each hit shortens the segment to it, so only a
     // strictly nearer triangle replaces it.
     void test_leaf(std::int64_t list) {
         if (index_ && CastIndex::is_leaf(here_)) {
-            bool unchanged = true;
-            if constexpr (kBuffer) unchanged = leaf_unchanged(here_);
-            if (unchanged) {
-                test_indexed_leaf(leaf_of(here_));
-                return;
-            }
+            test_indexed_leaf(leaf_of(here_));
+            return;
         }
         kaz_collision::for_each_in_leaf(view_, list, [&](double number) {
             const std::int64_t t = view_.triangle_number(number);
@@ -539,21 +444,7 @@ class SegmentCast {
     const CastIndex* index_;                   // nullptr: the plain walk
     std::int32_t here_ = CastIndex::kNothing;  // the current node in the index
     kaz_collision::SegmentReach reach_;        // the segment as it is now, against the index's boxes
-    bool changed_ = false;
 };
-
-// The buffer form's index, when its header and sizes are still the bytes it was made from.
-const CastIndex* checked_buffer_index(int model, const ModelRecord& record,
-                                      const kaz_collision::BufferView& view) {
-    if (!view.plain()) return nullptr;
-    const CastIndex* index = kaz_collision::buffer_index(model, record);
-    if (!index) return nullptr;
-    bool same = view.region_bytes() == index->regionBytes && view.triangle_bytes() == index->triangleBytes;
-    for (int i = 0; i < 5 && same; ++i) same = view.bits(i) == index->headerBits[i];
-    if (same) return index;
-    kaz_collision::buffer_index_outdated(model, index);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -575,10 +466,8 @@ kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, d
                                               double y2, double z2) {
     const ModelRecord* record = kaz_model_get(model);
     if (const auto view = kaz_collision::buffer_view(record)) {
-        const CastIndex* index = checked_buffer_index(model, *record, *view);
-        SegmentCast walk(*view, index, x1, y1, z1, x2, y2, z2);
+        SegmentCast walk(*view, nullptr, x1, y1, z1, x2, y2, z2);
         walk.run();
-        if (walk.found_changed_bytes()) kaz_collision::buffer_index_outdated(model, index);
         return walk.result();
     }
     return {x2, y2, z2, 0, 0, 1};

@@ -35,8 +35,7 @@ BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions)
     triangleBytes_ = static_cast<std::int64_t>(t.size());
     triangleCount_ = triangleBytes_ / kTriangleBytes;
     triangleLimit_ = number_limit(static_cast<std::size_t>(triangleCount_));
-    regionBytes_ = static_cast<std::int64_t>(r.size());
-    valueCount_ = regionBytes_ / 4;
+    valueCount_ = static_cast<std::int64_t>(r.size()) / 4;
     // The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the
     // read then takes the record size).
     stride_ = KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes;

@@ -120,24 +120,8 @@ class BufferView {
     }
     // A seek to the leaf list and its count and n entries read.
     void read_leaf(std::int64_t index, std::int64_t n) const { note_region_position(4 * (index + 1 + n)); }
-    // Record `number` read by the usual case's reads (plain()), without its bytes.
+    // Record `number` read by the usual case's reads, without its bytes.
     void read_triangle(std::int64_t number) const { lastTriangle_ = number; }
-
-    // The usual case: 48-byte records in a buffer of their own, all of them within it.
-    bool plain() const { return plain_; }
-    // What the cast's index compares: the bytes of value i and of record `number`, and the sizes.
-    std::uint32_t bits(std::int64_t i) const {
-        std::uint32_t b;
-        std::memcpy(&b, regions_ + 4 * i, sizeof b);
-        return b;
-    }
-    const std::uint8_t* region_at(std::int64_t i) const { return regions_ + 4 * i; }
-    const std::uint8_t* record(std::int64_t number) const { return triangles_ + 48 * number; }
-    std::int64_t region_bytes() const { return regionBytes_; }
-    std::int64_t triangle_bytes() const { return triangleBytes_; }
-    std::int64_t triangle_count() const { return triangleCount_; }
-    // Record `number` read without moving anything, in the usual case.
-    Triangle triangle_at(std::int64_t number) const { return {record(number)}; }
     // Leaves the read positions where the runtime's reads would have left them.
     void finish() const;
 
@@ -154,7 +138,7 @@ class BufferView {
     rt::Buffer triangleBuffer_, regionBuffer_;
     const std::uint8_t* triangles_ = nullptr;
     const std::uint8_t* regions_ = nullptr;
-    std::int64_t triangleBytes_ = 0, regionBytes_ = 0;
+    std::int64_t triangleBytes_ = 0;
     std::int64_t triangleCount_ = 0;  // whole 48-byte records
     double triangleLimit_ = 0;
     std::int64_t valueCount_ = 0;  // whole values in the region buffer
