@@ -38,7 +38,7 @@ class IndexBuilder {
         const std::int64_t n = view_.triangle_count();
         double extent = std::max(1.0, std::fabs(view_.value(4)));
         for (std::int64_t t = 0; t < n; ++t) {
-            const ListView::Triangle tri = view_.triangle_at(t);
+            const ListView::Triangle tri = view_.triangle(t);
             for (int k = 0; k < 9; ++k) {
                 const double v = std::fabs(tri[k]);
                 if (v > extent && v <= kMaxReachMagnitude) extent = v;
@@ -47,7 +47,7 @@ class IndexBuilder {
         index_->magnitude = std::min(kMagnitudeRoom * extent, kMaxReachMagnitude);
         index_->triangleReach.resize(static_cast<std::size_t>(n));
         for (std::int64_t t = 0; t < n; ++t) {
-            const ListView::Triangle tri = view_.triangle_at(t);
+            const ListView::Triangle tri = view_.triangle(t);
             double values[12];
             for (int k = 0; k < 12; ++k) values[k] = tri[k];
             index_->triangleReach[static_cast<std::size_t>(t)] = triangle_reach(values, index_->magnitude);
@@ -85,13 +85,8 @@ class IndexBuilder {
     }
 
     std::int32_t leaf(std::int64_t list) {
-        CastIndex::Leaf leaf{kReachNowhere,
-                             static_cast<std::uint32_t>(index_->triangles.size()),
-                             static_cast<std::uint32_t>(index_->groupReach.size()),
-                             0,
-                             list,
-                             0,
-                             -1};
+        CastIndex::Leaf leaf{kReachNowhere, static_cast<std::uint32_t>(index_->triangles.size()),
+                             static_cast<std::uint32_t>(index_->groupReach.size()), 0};
         const std::int64_t entries = for_each_in_leaf(view_, list, [&](double entry) {
             const std::int64_t t = view_.triangle_number(entry);
             if (t < 0) return;
@@ -105,12 +100,10 @@ class IndexBuilder {
                            reach);
             index_->triangles.push_back(static_cast<std::int32_t>(t));
             leaf.reach = reach_union(leaf.reach, reach);
-            leaf.lastTriangle = static_cast<std::int32_t>(t);
             ++leaf.count;
         });
         if (list < 0 || list >= count_) return CastIndex::kNothing;
         if (entries == 0) return CastIndex::kEmptyLeaf;
-        leaf.entries = entries;
         index_->leaves.push_back(leaf);
         return CastIndex::kFirstLeaf - static_cast<std::int32_t>(index_->leaves.size() - 1);
     }

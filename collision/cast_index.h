@@ -39,13 +39,10 @@ struct CastIndex {
     // A leaf's triangles in groups of four, in list order, their reach boxes side by side.
     static constexpr std::uint32_t kGroup = 4;
     struct Leaf {
-        ReachBox reach;             // of its triangles
-        std::uint32_t first;        // its triangles: triangles[first, first + count)
-        std::uint32_t firstGroup;   // its groups' reach: groupReach[firstGroup, ...), a lane a triangle
-        std::uint32_t count;        // the entries that name a triangle
-        std::int64_t list;          // the leaf list's index in the tree
-        std::int64_t entries;       // the entries the walk reads (the list's count as read)
-        std::int32_t lastTriangle;  // the last entry that names a triangle, or -1
+        ReachBox reach;            // of its triangles
+        std::uint32_t first;       // its triangles: triangles[first, first + count)
+        std::uint32_t firstGroup;  // its groups' reach: groupReach[firstGroup, ...), a lane a triangle
+        std::uint32_t count;       // the entries that name a triangle
     };
 
     double magnitude = 0;  // the reach boxes hold for segments within it

@@ -327,10 +327,10 @@ class SegmentCast {
     }
 
     // The same from the index: the leaf's triangles in list order, those whose reach the segment
-    // misses passed over. Everything it calls is inlined into it: the triangle test, the box tests
+    // misses passed over. Only the unpacked form has an index, and its reads move no read position,
+    // so none is noted here. Everything it calls is inlined into it: the triangle test, the box tests
     // and the hit, each a few times a cast, cost less without the calls around them.
     [[gnu::flatten]] void test_indexed_leaf(const CastIndex::Leaf& leaf) {
-        view_.read_leaf(leaf.list, leaf.entries);
         // Only the part of the segment near the leaf's triangles can meet them.
         kaz_collision::ReachBox part;
         if (reach_.clip(leaf.reach, part)) {
@@ -350,16 +350,12 @@ class SegmentCast {
                     if (!kaz_collision::segment_meets_triangle(s_, d_, tri, p)) continue;
                     hit(tri, p);
                     // The segment is shorter now, and so is its part near the leaf.
-                    if (!reach_.clip(leaf.reach, part)) {
-                        if (leaf.lastTriangle >= 0) view_.read_triangle(leaf.lastTriangle);
-                        return;
-                    }
+                    if (!reach_.clip(leaf.reach, part)) return;
                     spread = kaz_collision::SpreadBox(part);
                     lanes &= kaz_collision::meeting_lanes(spread, *group);
                 }
             }
         }
-        if (leaf.lastTriangle >= 0) view_.read_triangle(leaf.lastTriangle);
     }
 
     template <class Triangle>

@@ -79,13 +79,9 @@ class ListView {
     std::int64_t triangle_number(double entry) const { return number_below(entry, triangleLimit_); }
     // Triangle `number`, a number triangle_number gave.
     Triangle triangle(std::int64_t number) const { return {grid_[static_cast<std::size_t>(number)].data()}; }
-    // The same, read without moving anything (for the cast's index).
-    Triangle triangle_at(std::int64_t number) const { return triangle(number); }
     std::int64_t triangle_count() const { return static_cast<std::int64_t>(grid_.size()); }
     // The leaf list at `index` has been read (the buffer form notes its read position).
     void read_leaf(std::int64_t, std::int64_t) const {}
-    // Triangle `number` has been read (the buffer form notes its read position).
-    void read_triangle(std::int64_t) const {}
     // The query ends.
     void finish() const {}
 
@@ -120,8 +116,6 @@ class BufferView {
     }
     // A seek to the leaf list and its count and n entries read.
     void read_leaf(std::int64_t index, std::int64_t n) const { note_region_position(4 * (index + 1 + n)); }
-    // Record `number` read by the usual case's reads, without its bytes.
-    void read_triangle(std::int64_t number) const { lastTriangle_ = number; }
     // Leaves the read positions where the runtime's reads would have left them.
     void finish() const;
 
