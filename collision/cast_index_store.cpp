@@ -1,6 +1,5 @@
 #include "collision/cast_index_store.h"
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
