@@ -16,9 +16,12 @@ namespace {
 // Reach boxes are made for segments up to this many times the data's own extent from the origin.
 constexpr double kMagnitudeRoom = 64;
 
+template <class View>
 class IndexBuilder {
   public:
-    explicit IndexBuilder(const ListView& view) : view_(view), count_(view.value_count()) {}
+    // `emptyLeaves`: empty leaves become leaves of no triangles instead of kEmptyLeaf.
+    IndexBuilder(const View& view, bool emptyLeaves)
+        : view_(view), count_(view.value_count()), emptyLeaves_(emptyLeaves) {}
 
     std::unique_ptr<const CastIndex> build() {
         if (count_ < 8) return nullptr;
@@ -38,7 +41,7 @@ class IndexBuilder {
         const std::int64_t n = view_.triangle_count();
         double extent = std::max(1.0, std::fabs(view_.value(4)));
         for (std::int64_t t = 0; t < n; ++t) {
-            const ListView::Triangle tri = view_.triangle(t);
+            const typename View::Triangle tri = view_.triangle(t);
             for (int k = 0; k < 9; ++k) {
                 const double v = std::fabs(tri[k]);
                 if (v > extent && v <= kMaxReachMagnitude) extent = v;
@@ -47,7 +50,7 @@ class IndexBuilder {
         index_->magnitude = std::min(kMagnitudeRoom * extent, kMaxReachMagnitude);
         index_->triangleReach.resize(static_cast<std::size_t>(n));
         for (std::int64_t t = 0; t < n; ++t) {
-            const ListView::Triangle tri = view_.triangle(t);
+            const typename View::Triangle tri = view_.triangle(t);
             double values[12];
             for (int k = 0; k < 12; ++k) values[k] = tri[k];
             index_->triangleReach[static_cast<std::size_t>(t)] = triangle_reach(values, index_->magnitude);
@@ -103,8 +106,9 @@ class IndexBuilder {
             ++leaf.count;
         });
         if (list < 0 || list >= count_) return CastIndex::kNothing;
-        if (entries == 0) return CastIndex::kEmptyLeaf;
+        if (entries == 0 && !emptyLeaves_) return CastIndex::kEmptyLeaf;
         index_->leaves.push_back(leaf);
+        index_->leafLists.push_back({list, entries});
         return CastIndex::kFirstLeaf - static_cast<std::int32_t>(index_->leaves.size() - 1);
     }
 
@@ -134,8 +138,9 @@ class IndexBuilder {
         return true;
     }
 
-    const ListView& view_;
+    const View& view_;
     const std::int64_t count_;
+    const bool emptyLeaves_;
     CastIndex* index_ = nullptr;
     std::vector<bool> blockSeen_;
     bool failed_ = false;
@@ -144,7 +149,12 @@ class IndexBuilder {
 }  // namespace
 
 std::unique_ptr<const CastIndex> build_cast_index(const ListView& view) {
-    return IndexBuilder(view).build();
+    return IndexBuilder(view, false).build();
+}
+
+std::unique_ptr<const CastIndex> build_cast_index(const BufferView& view) {
+    if (!view.plain()) return nullptr;
+    return IndexBuilder(view, true).build();
 }
 
 }  // namespace kaz_collision

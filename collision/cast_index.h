@@ -12,9 +12,10 @@
 // a node of height h is entered at most (4^(h+1) - 1) / 3 times in a walk of its subtree, two passes
 // each. Damaged trees (a block reached twice, deeper than kMaxRegionDepth) get no index.
 //
-// The buffer form gets no index: any code may write its bytes, so every cast would have to compare
-// the bytes it relies on with those the index was made from, and with that it was slower than the
-// plain walk.
+// The buffer form's index is made the same way from the buffers' bytes (collision/cast_index_store.h
+// says when it serves). Its walk must also leave the read positions where the plain walk's last reads
+// leave them, so its index keeps each leaf's place and size in the tree, and its empty leaves are
+// leaves (their count is read) instead of kEmptyLeaf.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,10 +53,18 @@ struct CastIndex {
     std::vector<Leaf> leaves;
     std::vector<std::int32_t> triangles;  // the leaves' triangle numbers, in list order
     std::vector<ReachGroup> groupReach;
+    // By leaf, what the plain walk reads of it: its list's index in the tree and its entries.
+    struct LeafList {
+        std::int64_t index, entries;
+    };
+    std::vector<LeafList> leafLists;
 };
 
 // The index of the unpacked form, or nullptr when its tree is damaged, too deep for the pass bound,
 // or its root edge does not halve and double exactly down to its deepest level.
 std::unique_ptr<const CastIndex> build_cast_index(const ListView& view);
+// The same for the buffer form, whose records must lie 48 bytes apart in a buffer of their own
+// (BufferView::plain).
+std::unique_ptr<const CastIndex> build_cast_index(const BufferView& view);
 
 }  // namespace kaz_collision

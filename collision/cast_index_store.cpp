@@ -1,11 +1,13 @@
 #include "collision/cast_index_store.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
 #include "collision/collision_view.h"
+#include "runtime/buffer.h"
 
 namespace kaz_collision {
 
@@ -30,11 +32,29 @@ VectorsSeen vectors_of(const ModelRecord& record) {
     return seen;
 }
 
+// The buffers a buffer form's view reads, and how often each had changed then.
+struct BuffersSeen {
+    int triangles = -1, regions = -1;
+    std::uint64_t triangleChanges = 0, regionChanges = 0;
+    bool operator==(const BuffersSeen&) const = default;
+};
+BuffersSeen buffers_of(const BufferView& view) {
+    return {view.triangle_buffer().id, view.region_buffer().id, view.triangle_changes(),
+            view.region_changes()};
+}
+
 struct Entry {
     const ModelRecord* record = nullptr;
     // The unpacked form's index and the vectors it was made from.
     std::shared_ptr<const CastIndex> unpacked;
     VectorsSeen vectors;
+    // The buffer form's: the buffers as they are now, whether an index was made from them (nullptr
+    // when they hold no tree it serves), the casts since they last changed, and the casts they must
+    // stay unchanged before an index is made.
+    BuffersSeen buffers;
+    bool bufferMade = false;
+    std::shared_ptr<const CastIndex> buffer;
+    std::uint64_t unchangedCasts = 0, patience = 0;
 };
 
 struct Store {
@@ -57,6 +77,20 @@ struct LastAnswer {
 
 LastAnswer& last_answer() {
     static thread_local LastAnswer answer;
+    return answer;
+}
+
+// The same for the buffer form, kept only once an index was made from the buffers as they are.
+struct LastBufferAnswer {
+    int model = -1;
+    const ModelRecord* record = nullptr;
+    BuffersSeen buffers;
+    std::uint64_t changes = 0;
+    std::shared_ptr<const CastIndex> index;
+};
+
+LastBufferAnswer& last_buffer_answer() {
+    static thread_local LastBufferAnswer answer;
     return answer;
 }
 
@@ -87,6 +121,20 @@ Entry& entry_of(Store& s, int model, const ModelRecord& record) {
         e.record = &record;
     }
     return e;
+}
+
+// Notes the buffers as they are now; an index made from them before is let go when they changed,
+// and the next must wait twice as long.
+void note_buffers(Entry& e, const BuffersSeen& now) {
+    if (e.buffers == now) return;
+    if (e.buffer) {
+        e.patience = std::max<std::uint64_t>(1, 2 * e.patience);
+        g_changes.fetch_add(1, std::memory_order_release);
+    }
+    e.buffers = now;
+    e.bufferMade = false;
+    e.buffer.reset();
+    e.unchangedCasts = 0;
 }
 
 }  // namespace
@@ -121,6 +169,39 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
     const Entry& e = found->second;
     if (e.record != &record || !same_unpacked(e.vectors, record)) return nullptr;
     last.index = e.unpacked;
+    return last.index.get();
+}
+
+const CastIndex* buffer_index(int model, const ModelRecord& record, const BufferView& view) {
+    if (!view.plain()) return nullptr;
+    const BuffersSeen now = buffers_of(view);
+    LastBufferAnswer& last = last_buffer_answer();
+    if (last.model == model && last.record == &record && last.buffers == now &&
+        last.changes == g_changes.load(std::memory_order_acquire)) {
+        return last.index.get();
+    }
+    last = LastBufferAnswer();
+    Store& s = store();
+    const std::lock_guard lock(s.mutex);
+    Entry& e = entry_of(s, model, record);
+    note_buffers(e, now);
+    if (!e.bufferMade) {
+        if (e.unchangedCasts < e.patience) {
+            ++e.unchangedCasts;
+            return nullptr;
+        }
+        forget_gone(s);
+        Entry& kept = entry_of(s, model, record);
+        kept.buffer = build_cast_index(view);
+        kept.bufferMade = true;
+        g_changes.fetch_add(1, std::memory_order_release);
+    }
+    const Entry& made = s.entries[model];
+    last.model = model;
+    last.record = &record;
+    last.buffers = now;
+    last.changes = g_changes.load(std::memory_order_acquire);
+    last.index = made.buffer;
     return last.index.get();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Internal: where the segment cast finds the index (collision/cast_index.h) of a model's unpacked
-// form, and what keeps it true to the data it stands for.
+// Internal: where the segment cast finds the index (collision/cast_index.h) of a model's collision
+// data in either form, and what keeps it true to the data it stands for.
 //
 // The index is made by kaz_collision_optimize, the only writer of the grid and list, from the grid
 // and list it stores; it serves while the record holds those very vectors (a grid or list put there
@@ -19,5 +19,14 @@ void make_unpacked_index(int model, const ModelRecord& record);
 // The index of the model's unpacked form, or nullptr. It stays alive at least until the calling
 // thread's next call here.
 const CastIndex* unpacked_index(int model, const ModelRecord& record);
+
+// The index of the model's buffer form as `view` (of the record's buffers) reads it, or nullptr. It
+// is made here, from the buffers' bytes, and serves while both buffers are unchanged
+// (rt::buffer_changes) and the view reads records 48 bytes apart from two separate buffers. Making
+// it costs far more than a cast, so buffers that change between casts do not remake it every time:
+// each time an index is let go because its buffers changed, the buffers must then stay unchanged
+// for twice as many casts (at least one) before the next is made, and the casts meanwhile go
+// without. It stays alive at least until the calling thread's next call here.
+const CastIndex* buffer_index(int model, const ModelRecord& record, const BufferView& view);
 
 }  // namespace kaz_collision

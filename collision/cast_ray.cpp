@@ -63,10 +63,10 @@ inline int less_axes(const Axes& a, const Axes& b) {
 // change how the values are addressed. Every computation is written as the system's cast writes it,
 // in the same order, so that each result is the same to the bit.
 //
-// With the unpacked form's index (collision/cast_index.h) the walk passes over the children that
-// cannot stop the segment: whose reach it misses, or that hold nothing to test. The buffer form has
-// no index: any code may write its bytes, and checking them against an index cost more time than the
-// index saved.
+// With an index (collision/cast_index.h) the walk passes over the children that cannot stop the
+// segment: whose reach it misses, or that hold nothing to test. In the buffer form the plain walk's
+// reads of those children would still have moved the read positions; the walk notes what it passed
+// over after its last leaf of triangles and, at its end, finds the last reads there (find_reads_left_out).
 template <class View>
 class SegmentCast {
   public:
@@ -87,6 +87,13 @@ class SegmentCast {
             reach_.set(s_, e_, d_, index_->magnitude);
             if (!reach_.active()) index_ = nullptr;
         }
+        indexed_ = index_ != nullptr;
+        if constexpr (View::kMovesReadPositions) {
+            for (int k = 0; k < 3; ++k) {
+                from_[k] = start[k];
+                to_[k] = end[k];
+            }
+        }
     }
 
     // Runs the walk. Each pass works on the current node: a node entered for the first time is an
@@ -95,12 +102,19 @@ class SegmentCast {
     // descends into the child beyond the segment's next mid-plane crossing. A node with no child
     // left to search goes back up to its parent.
     void run() {
+        if (!index_ || start_in_common_cell()) walk();
+        finish();
+    }
+
+    kaz::RealArray result() const {
+        return {e_[0] + origin_[0], e_[1] + origin_[1], e_[2] + origin_[2],
+                normal_[0],         normal_[1],         normal_[2]};
+    }
+
+  private:
+    void walk() {
         const std::int64_t maxPasses = kaz_cast_ray_pass_limit(count_);
         std::int64_t block = -1;  // the current internal node's block index
-        if (index_ && !start_in_common_cell()) {
-            view_.finish();
-            return;
-        }
         for (std::int64_t pass = 0; pass < maxPasses; ++pass) {
             if (resume_ >= 0) {
                 if (descend_beyond_crossing(block)) continue;
@@ -115,15 +129,8 @@ class SegmentCast {
             }
             if (!resume_parent(block)) break;
         }
-        view_.finish();
     }
 
-    kaz::RealArray result() const {
-        return {e_[0] + origin_[0], e_[1] + origin_[1], e_[2] + origin_[2],
-                normal_[0],         normal_[1],         normal_[2]};
-    }
-
-  private:
     // The block an internal node's value names, or -1 when the block would lie outside the tree.
     std::int64_t block_index(double node) const {
         const std::optional<std::int64_t> block = to_index(node);
@@ -225,7 +232,12 @@ class SegmentCast {
         std::int32_t child = CastIndex::kNothing;
         if (index_) {
             child = index_->blocks[static_cast<std::size_t>(here_)].child[octant];
-            if (visits_in_place(child)) return false;
+            if (visits_in_place(child)) {
+                if constexpr (View::kMovesReadPositions) {
+                    if (child >= 0) left_out(child_cell(octant, child, hint));
+                }
+                return false;
+            }
         }
         stack_[static_cast<std::size_t>(depth_++)] = {node_, block, {F_[0], F_[1], F_[2]}, axis, here_};
         here_ = child;
@@ -276,7 +288,12 @@ class SegmentCast {
             base_ = ++depth_;
         }
         // A cell whose reach the segment misses holds nothing that can stop it.
-        return !(here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach));
+        if (here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach)) {
+            if constexpr (View::kMovesReadPositions)
+                left_out({{F_[0], F_[1], F_[2]}, V_, here_, entryHint_, depth_});
+            return false;
+        }
+        return true;
     }
 
     // Back to the parent with exactly the node value and corner it had, and the edge doubled; false
@@ -299,7 +316,7 @@ class SegmentCast {
     bool visits_in_place(std::int32_t ref) {
         if (ref == CastIndex::kNothing || ref == CastIndex::kEmptyLeaf) return true;
         if (ref >= 0) return reach_.misses(index_->blocks[static_cast<std::size_t>(ref)].reach);
-        test_indexed_leaf(leaf_of(ref));
+        test_indexed_leaf(ref);
         return true;
     }
 
@@ -311,7 +328,7 @@ class SegmentCast {
     // strictly nearer triangle replaces it.
     void test_leaf(std::int64_t list) {
         if (index_ && CastIndex::is_leaf(here_)) {
-            test_indexed_leaf(leaf_of(here_));
+            test_indexed_leaf(here_);
             return;
         }
         kaz_collision::for_each_in_leaf(view_, list, [&](double number) {
@@ -327,10 +344,12 @@ class SegmentCast {
     }
 
     // The same from the index: the leaf's triangles in list order, those whose reach the segment
-    // misses passed over. Only the unpacked form has an index, and its reads move no read position,
-    // so none is noted here. Everything it calls is inlined into it: the triangle test, the box tests
-    // and the hit, each a few times a cast, cost less without the calls around them.
-    [[gnu::flatten]] void test_indexed_leaf(const CastIndex::Leaf& leaf) {
+    // misses passed over (in the buffer form, the reads of the whole leaf noted as the plain walk
+    // makes them). Everything it calls is inlined into it: the triangle test, the box tests and the
+    // hit, each a few times a cast, cost less without the calls around them.
+    [[gnu::flatten]] void test_indexed_leaf(std::int32_t ref) {
+        const CastIndex::Leaf& leaf = leaf_of(ref);
+        if constexpr (View::kMovesReadPositions) read_whole_leaf(CastIndex::kFirstLeaf - ref, leaf);
         // Only the part of the segment near the leaf's triangles can meet them.
         kaz_collision::ReachBox part;
         if (reach_.clip(leaf.reach, part)) {
@@ -354,6 +373,137 @@ class SegmentCast {
                     spread = kaz_collision::SpreadBox(part);
                     lanes &= kaz_collision::meeting_lanes(spread, *group);
                 }
+            }
+        }
+    }
+
+    // The buffer form's read positions with the index. The plain walk reads each leaf it enters
+    // (its count and entries: the region position) and each triangle a leaf names (the triangle
+    // position), so the positions are those of the last leaf, and of the last leaf that names a
+    // triangle, that it enters. The walk with the index reads the leaves it enters in the same
+    // order, in place, and notes them; the cells it passes over after its last leaf that names a
+    // triangle are noted as left out (the latest kCellsKept). A hit comes only from a leaf that names
+    // a triangle, so every cell left out after it was passed over with the segment as it ends.
+    struct Cell {
+        double F[3];
+        double V;
+        std::int32_t here;  // its block in the index
+        int hint;           // entryHint_ on entering it
+        int depth;
+    };
+    struct LastReads {
+        std::int32_t leaf = -1;        // the last leaf read
+        std::int32_t namingLeaf = -1;  // the last leaf read that names a triangle
+        bool leafFound = false, namingFound = false;
+        bool done() const { return leafFound && namingFound; }
+        void read(std::int32_t n, bool names) {
+            if (!leafFound) leaf = n, leafFound = true;
+            if (names && !namingFound) namingLeaf = n, namingFound = true;
+        }
+    };
+    static constexpr int kCellsKept = 32;
+
+    void read_whole_leaf(std::int32_t n, const CastIndex::Leaf& leaf) {
+        if (leaf.count > 0) {
+            namingLeaf_ = n;
+            cellsLeftOut_ = 0;
+            emptyLeaf_ = -1;
+        } else {
+            // Of the leaves that name no triangle, only the last can be the last read.
+            emptyLeaf_ = n;
+            emptyLeafAfter_ = cellsLeftOut_;
+        }
+    }
+    void left_out(const Cell& cell) {
+        cellsSeen_[static_cast<std::size_t>(cellsLeftOut_ % kCellsKept)] = cell;
+        ++cellsLeftOut_;
+    }
+
+    // The cell of the child of `octant` as descend enters it.
+    Cell child_cell(int octant, std::int32_t child, int hint) const {
+        const double h = V_ / 2;
+        Cell cell{{F_[0], F_[1], F_[2]}, h, child, hint, depth_ + 1};
+        for (int k = 0; k < 3; ++k) {
+            if (octant & (1 << k)) cell.F[k] = F_[k] + h;
+        }
+        return cell;
+    }
+
+    // Ends the walk: the read positions where the plain walk leaves them.
+    void finish() {
+        if constexpr (View::kMovesReadPositions) {
+            if (indexed_ && !find_reads_left_out()) return;
+        }
+        view_.finish();
+    }
+
+    // Notes the last reads with the view; false when the plain walk had to be run again for them
+    // (it has left the positions itself).
+    bool find_reads_left_out() {
+        LastReads found;
+        const int kept = cellsLeftOut_ < kCellsKept ? cellsLeftOut_ : kCellsKept;
+        for (int i = cellsLeftOut_ - 1; i >= cellsLeftOut_ - kept && !found.done(); --i) {
+            if (emptyLeaf_ >= 0 && emptyLeafAfter_ > i) found.read(emptyLeaf_, false);
+            const Cell& cell = cellsSeen_[static_cast<std::size_t>(i % kCellsKept)];
+            F_[0] = cell.F[0], F_[1] = cell.F[1], F_[2] = cell.F[2];
+            V_ = cell.V;
+            here_ = cell.here;
+            entryHint_ = cell.hint;
+            depth_ = cell.depth;
+            last_reads_in_cell(found);
+        }
+        if (!found.done() && cellsLeftOut_ > kCellsKept) {
+            // The cells not kept may hold them: the plain walk reads everything again.
+            SegmentCast plain(view_, nullptr, from_[0], from_[1], from_[2], to_[0], to_[1], to_[2]);
+            plain.run();
+            return false;
+        }
+        if (emptyLeaf_ >= 0) found.read(emptyLeaf_, false);
+        if (!found.leafFound) found.leaf = namingLeaf_;
+        if (!found.namingFound) found.namingLeaf = namingLeaf_;
+        if (found.leaf >= 0) {
+            const CastIndex::LeafList& list = index_->leafLists[static_cast<std::size_t>(found.leaf)];
+            view_.read_leaf(list.index, list.entries);
+        }
+        if (found.namingLeaf >= 0) {
+            const CastIndex::Leaf& leaf = index_->leaves[static_cast<std::size_t>(found.namingLeaf)];
+            view_.read_triangle(index_->triangles[leaf.first + leaf.count - 1]);
+        }
+        return true;
+    }
+
+    // The plain walk's last reads in the current cell (here_, a block) with the segment as it is,
+    // found from its end: the children its walk enters there, the last first, each searched the
+    // same way, until both reads are found. The children entered are known from the cell and the
+    // segment alone: the entry child, then the one beyond each mid-plane crossing.
+    void last_reads_in_cell(LastReads& found) {
+        const double h = V_ / 2;
+        int hints[4], octants[4], entered = 0;
+        hints[0] = -1;
+        octants[entered++] = entry_octant(h, hints[0]);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (crossing_child(axis, h, octants[entered])) hints[entered++] = -1;
+        }
+        const Cell cell{{F_[0], F_[1], F_[2]}, V_, here_, entryHint_, depth_};
+        for (int i = entered - 1; i >= 0 && !found.done(); --i) {
+            if (depth_ == kMaxRegionDepth) return;
+            const std::int32_t child = index_->blocks[static_cast<std::size_t>(cell.here)].child[octants[i]];
+            if (CastIndex::is_leaf(child)) {
+                const std::int32_t n = CastIndex::kFirstLeaf - child;
+                found.read(n, index_->leaves[static_cast<std::size_t>(n)].count > 0);
+            } else if (child >= 0) {
+                const Cell inner = child_cell(octants[i], child, hints[i]);
+                F_[0] = inner.F[0], F_[1] = inner.F[1], F_[2] = inner.F[2];
+                V_ = inner.V;
+                here_ = child;
+                entryHint_ = inner.hint;
+                depth_ = inner.depth;
+                last_reads_in_cell(found);
+                F_[0] = cell.F[0], F_[1] = cell.F[1], F_[2] = cell.F[2];
+                V_ = cell.V;
+                here_ = cell.here;
+                entryHint_ = cell.hint;
+                depth_ = cell.depth;
             }
         }
     }
@@ -440,16 +590,32 @@ class SegmentCast {
     const CastIndex* index_;                   // nullptr: the plain walk
     std::int32_t here_ = CastIndex::kNothing;  // the current node in the index
     kaz_collision::SegmentReach reach_;        // the segment as it is now, against the index's boxes
+    // The buffer form's reads with the index (find_reads_left_out).
+    bool indexed_ = false;
+    double from_[3], to_[3];        // the segment as given
+    std::int32_t namingLeaf_ = -1;  // the last leaf read that names a triangle
+    int cellsLeftOut_ = 0;          // the cells passed over after it, the latest kCellsKept kept
+    std::array<Cell, kCellsKept> cellsSeen_;
+    std::int32_t emptyLeaf_ = -1;  // the last leaf read after it that names no triangle
+    int emptyLeafAfter_ = 0;       // read after that many of the cells
 };
+
+kaz::RealArray cast_buffer(int model, const ModelRecord* record, double x1, double y1, double z1, double x2,
+                           double y2, double z2) {
+    if (const auto view = kaz_collision::buffer_view(record)) {
+        SegmentCast walk(*view, kaz_collision::buffer_index(model, *record, *view), x1, y1, z1, x2, y2, z2);
+        walk.run();
+        return walk.result();
+    }
+    return {x2, y2, z2, 0, 0, 1};
+}
 
 }  // namespace
 
 kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1, double x2, double y2,
                                       double z2) {
     const ModelRecord* record = kaz_model_get(model);
-    if (record == nullptr || !record->colTriGrid) {
-        return kaz__collision_cast_ray_buffer(model, x1, y1, z1, x2, y2, z2);
-    }
+    if (record == nullptr || !record->colTriGrid) return cast_buffer(model, record, x1, y1, z1, x2, y2, z2);
     if (const auto view = kaz_collision::list_view(record)) {
         SegmentCast walk(*view, kaz_collision::unpacked_index(model, *record), x1, y1, z1, x2, y2, z2);
         walk.run();
@@ -460,11 +626,5 @@ kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1
 
 kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,
                                               double y2, double z2) {
-    const ModelRecord* record = kaz_model_get(model);
-    if (const auto view = kaz_collision::buffer_view(record)) {
-        SegmentCast walk(*view, nullptr, x1, y1, z1, x2, y2, z2);
-        walk.run();
-        return walk.result();
-    }
-    return {x2, y2, z2, 0, 0, 1};
+    return cast_buffer(model, kaz_model_get(model), x1, y1, z1, x2, y2, z2);
 }

@@ -27,9 +27,13 @@ std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCoun
     return n < 0 ? 0 : n;
 }
 
-BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions)
-    : triangleBuffer_(triangles), regionBuffer_(regions) {
-    const std::span<const std::uint8_t> t = rt::buffer_bytes(triangles), r = rt::buffer_bytes(regions);
+BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
+                       const rt::BufferContents& rc)
+    : triangleBuffer_(triangles),
+      regionBuffer_(regions),
+      triangleChanges_(tc.changes),
+      regionChanges_(rc.changes) {
+    const std::span<const std::uint8_t> t = tc.bytes, r = rc.bytes;
     triangles_ = t.data();
     regions_ = r.data();
     triangleBytes_ = static_cast<std::int64_t>(t.size());
@@ -84,8 +88,9 @@ std::optional<ListView> list_view(const ModelRecord* model) {
 std::optional<BufferView> buffer_view(const ModelRecord* model) {
     if (model == nullptr) return std::nullopt;
     const rt::Buffer tri = model->colTriBuffer, reg = model->colRegionBuffer;
-    if (!rt::buffer_exists(tri) || !rt::buffer_exists(reg)) return std::nullopt;
-    BufferView view(tri, reg);
+    const rt::BufferContents t = rt::buffer_contents(tri), r = rt::buffer_contents(reg);
+    if (t.changes == 0 || r.changes == 0) return std::nullopt;
+    BufferView view(tri, reg, t, r);
     if (view.value_count() < kHeaderValues) return std::nullopt;
     return view;
 }

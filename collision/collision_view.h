@@ -80,8 +80,12 @@ class ListView {
     // Triangle `number`, a number triangle_number gave.
     Triangle triangle(std::int64_t number) const { return {grid_[static_cast<std::size_t>(number)].data()}; }
     std::int64_t triangle_count() const { return static_cast<std::int64_t>(grid_.size()); }
+    // Reads move no read position here.
+    static constexpr bool kMovesReadPositions = false;
     // The leaf list at `index` has been read (the buffer form notes its read position).
     void read_leaf(std::int64_t, std::int64_t) const {}
+    // Triangle `number` was the last read.
+    void read_triangle(std::int64_t) const {}
     // The query ends.
     void finish() const {}
 
@@ -96,7 +100,20 @@ class BufferView {
   public:
     using Triangle = RecordTriangle;
 
-    BufferView(rt::Buffer triangles, rt::Buffer regions);
+    BufferView(rt::Buffer triangles, rt::Buffer regions)
+        : BufferView(triangles, regions, rt::buffer_contents(triangles), rt::buffer_contents(regions)) {}
+    BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& t,
+               const rt::BufferContents& r);
+    // The buffers' change counts when the view was made (rt::buffer_changes).
+    std::uint64_t triangle_changes() const { return triangleChanges_; }
+    std::uint64_t region_changes() const { return regionChanges_; }
+    rt::Buffer triangle_buffer() const { return triangleBuffer_; }
+    rt::Buffer region_buffer() const { return regionBuffer_; }
+
+    static constexpr bool kMovesReadPositions = true;
+    // The usual case: records 48 bytes apart, all within the buffer, and two separate buffers, so
+    // that only the last read of each decides its position.
+    bool plain() const { return plain_; }
 
     std::int64_t value_count() const { return valueCount_; }
     double value(std::int64_t i) const { return f32(regions_ + 4 * i); }
@@ -106,6 +123,7 @@ class BufferView {
         return {value(1), value(2), value(3)};
     }
     std::int64_t triangle_number(double entry) const { return number_below(entry, triangleLimit_); }
+    std::int64_t triangle_count() const { return triangleCount_; }
     // Read as the runtime's seek and 12 reads of record `number` would read it.
     Triangle triangle(std::int64_t number) const {
         if (plain_) [[likely]] {
@@ -116,6 +134,8 @@ class BufferView {
     }
     // A seek to the leaf list and its count and n entries read.
     void read_leaf(std::int64_t index, std::int64_t n) const { note_region_position(4 * (index + 1 + n)); }
+    // Record `number` was the last read (in the usual case, plain()).
+    void read_triangle(std::int64_t number) const { lastTriangle_ = number; }
     // Leaves the read positions where the runtime's reads would have left them.
     void finish() const;
 
@@ -130,6 +150,7 @@ class BufferView {
     Triangle triangle_in_order(std::int64_t number) const;
 
     rt::Buffer triangleBuffer_, regionBuffer_;
+    std::uint64_t triangleChanges_ = 0, regionChanges_ = 0;
     const std::uint8_t* triangles_ = nullptr;
     const std::uint8_t* regions_ = nullptr;
     std::int64_t triangleBytes_ = 0;
@@ -137,9 +158,7 @@ class BufferView {
     double triangleLimit_ = 0;
     std::int64_t valueCount_ = 0;  // whole values in the region buffer
     std::int64_t stride_ = 48;     // KAZ_colTriBytes, as the triangle reads step
-    // The usual case: records 48 bytes apart, all within the buffer, and two separate buffers, so
-    // that only the last read of each decides its position.
-    bool plain_ = true;
+    bool plain_ = true;            // see plain()
     // Where the runtime's reads would have left the positions (-1: not moved, or moved already).
     mutable std::int64_t regionPosition_ = -1, trianglePosition_ = -1;
     mutable std::int64_t lastTriangle_ = -1;  // the last record read, in the usual case

@@ -8,7 +8,7 @@ rt::Owned<rt::Buffer> read_block(ModelFileReader& file, double bytes, const char
     if (!file.require(bytes, what)) return {};
     // Copied in one step, not zero-filled first.
     rt::Owned<rt::Buffer> block(rt::buffer_create_from_bytes(
-        rt::buffer_bytes(file.buffer())
+        rt::buffer_read_bytes(file.buffer())
             .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes)),
         rt::buffer_fixed));
     file.skip(bytes, what);

@@ -14,7 +14,7 @@ constexpr double kSmallestSubmodel = 4 + 3 + 1 + 4 + 4;
 // with the file (see hand_over_file in model_load.cpp).
 rt::Owned<rt::VertexBuffer> read_vertices(LoadContext& load, int bytes) {
     ModelFileReader& file = load.file;
-    const auto from = rt::buffer_bytes(file.buffer())
+    const auto from = rt::buffer_read_bytes(file.buffer())
                           .subspan(static_cast<std::size_t>(file.tell()), static_cast<std::size_t>(bytes));
     rt::Owned<rt::VertexBuffer> vbuff(rt::vertex_create_buffer_sharing(from, load.fileBytes, KAZ_format));
     if (load.compiled) rt::vertex_freeze(vbuff.get());

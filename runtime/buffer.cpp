@@ -32,6 +32,7 @@ struct BufferData {
     Bytes bytes;
     BufferKind kind = buffer_fixed;
     std::size_t pos = 0;
+    std::uint64_t changes = 1;  // see buffer_changes; 0 is left for no buffer
 };
 
 std::vector<std::unique_ptr<BufferData>> g_buffers;
@@ -123,6 +124,7 @@ void encode(BufferType type, std::uint8_t* p, double value) {
 
 // Makes room for size bytes at offset: grows a grow buffer, otherwise reports when they do not fit.
 bool ensure_writable(BufferData& d, std::size_t offset, std::size_t size) {
+    ++d.changes;
     if (offset + size <= d.bytes.size()) return true;
     if (d.kind == buffer_grow) {
         d.bytes.resize(offset + size, 0);  // the size is the end of the last write
@@ -335,12 +337,14 @@ void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer d
             n = t->bytes.size() - to;
         }
     }
+    ++t->changes;
     std::memmove(t->bytes.data() + to, s->bytes.data() + from, n);
 }
 
 void buffer_resize(Buffer b, std::int64_t new_size) {
     BufferData* d = get(b);
     if (!d) return;
+    ++d->changes;
     d->bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(new_size, 0)), 0);
     d->pos = std::min(d->pos, d->bytes.size());
 }
@@ -351,6 +355,7 @@ void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, s
     if (!d || n == 0 || offset < 0 || size <= 0) return;
     const std::size_t end =
         std::min(static_cast<std::size_t>(offset) + static_cast<std::size_t>(size), d->bytes.size());
+    ++d->changes;
     for (std::size_t p = static_cast<std::size_t>(offset); p + n <= end; p += n)
         encode(type, d->bytes.data() + p, value);
 }
@@ -358,7 +363,25 @@ void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, s
 std::span<std::uint8_t> buffer_bytes(Buffer b) {
     BufferData* d = get(b);
     if (!d) return {};
+    ++d->changes;
     return {d->bytes.data(), d->bytes.size()};
+}
+
+std::span<const std::uint8_t> buffer_read_bytes(Buffer b) {
+    const BufferData* d = get(b);
+    if (!d) return {};
+    return {d->bytes.data(), d->bytes.size()};
+}
+
+std::uint64_t buffer_changes(Buffer b) {
+    const BufferData* d = get(b);
+    return d ? d->changes : 0;
+}
+
+BufferContents buffer_contents(Buffer b) {
+    const BufferData* d = get(b);
+    if (!d) return {};
+    return {{d->bytes.data(), d->bytes.size()}, d->changes};
 }
 
 Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind kind) {

@@ -80,7 +80,21 @@ void buffer_resize(Buffer buffer, std::int64_t new_size);
 void buffer_fill(Buffer buffer, std::int64_t offset, BufferType type, double value, std::int64_t size);
 
 // Direct access for the platform (vertex buffers, surfaces, files). Empty for an invalid handle.
+// Taking the writable span counts as a change of the buffer (buffer_changes): write through it
+// before the next operation on any buffer, and take it again for later writes.
 std::span<std::uint8_t> buffer_bytes(Buffer buffer);
+std::span<const std::uint8_t> buffer_read_bytes(Buffer buffer);
+// Counts the operations that may have changed the buffer's bytes or size (writes, pokes, fills,
+// copies into it, resizes, writable spans taken). Handles are never reused, so a handle and this
+// count together name the buffer's contents: what is worked out from them stays true while both are
+// the same. 0 for an invalid handle.
+std::uint64_t buffer_changes(Buffer buffer);
+// Both at once, for readers that keep what they work out from the bytes.
+struct BufferContents {
+    std::span<const std::uint8_t> bytes;
+    std::uint64_t changes = 0;  // 0: no buffer
+};
+BufferContents buffer_contents(Buffer buffer);
 Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind kind = buffer_grow);
 // Deletes the buffer but keeps its bytes, where they are, for as long as the returned owner (which
 // points at the first of them) lives: what others hold of them stays valid. Empty for an invalid

@@ -225,7 +225,7 @@ int surface_target_depth() {
 
 void buffer_set_surface(Buffer buffer, Surface surface, int, int offset, int) {
     const SurfaceRecord* r = g_surfaces.get(surface.id);
-    const auto bytes = buffer_bytes(buffer);
+    const auto bytes = buffer_read_bytes(buffer);
     if (r == nullptr || !buffer_exists(buffer)) return;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(r->width) * r->height * 4, 0);
     if (offset >= 0 && static_cast<std::size_t>(offset) < bytes.size()) {

@@ -287,7 +287,7 @@ VertexBuffer vertex_create_buffer() {
 VertexBuffer vertex_create_buffer_from_buffer(Buffer source, VertexFormat format) {
     const FormatRecord* f = g_formats.get(format.id);
     if (f == nullptr || !buffer_exists(source)) return VertexBuffer{};
-    const auto bytes = buffer_bytes(source);
+    const auto bytes = buffer_read_bytes(source);
     return add_buffer(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), f, format);
 }
 
@@ -322,7 +322,7 @@ VertexBuffer vertex_create_buffer_from_buffer_ext(Buffer source, VertexFormat fo
                                                   int vertex_count) {
     const FormatRecord* f = g_formats.get(format.id);
     if (f == nullptr || !buffer_exists(source)) return VertexBuffer{};
-    const auto bytes = buffer_bytes(source);
+    const auto bytes = buffer_read_bytes(source);
     const std::size_t offset = static_cast<std::size_t>(std::max(source_offset, 0));
     const std::size_t wanted = static_cast<std::size_t>(std::max(vertex_count, 0)) * f->layout->stride;
     std::vector<std::uint8_t> copy;

@@ -8,7 +8,7 @@ namespace {
 using namespace kaz_test;
 using LoadRigTest = KazTest;
 
-Bytes buffer_contents(rt::Buffer buffer) {
+Bytes bytes_of(rt::Buffer buffer) {
     const auto bytes = rt::buffer_bytes(buffer);
     return Bytes(bytes.begin(), bytes.end());
 }
@@ -16,8 +16,8 @@ Bytes buffer_contents(rt::Buffer buffer) {
 TEST_F(LoadRigTest, CollisionBlocksAreCopiedByteForByte) {
     const ModelFile file = full_model_file();
     const ModelRecord& model = load(file);
-    EXPECT_EQ(buffer_contents(model.colTriBuffer), file.colTriangles);
-    EXPECT_EQ(buffer_contents(model.colRegionBuffer), file.colRegions);
+    EXPECT_EQ(bytes_of(model.colTriBuffer), file.colTriangles);
+    EXPECT_EQ(bytes_of(model.colRegionBuffer), file.colRegions);
     EXPECT_EQ(rt::buffer_tell(model.colTriBuffer), 0);
     EXPECT_FALSE(model.colTriGrid.has_value());
     EXPECT_FALSE(model.colRegionList.has_value());
