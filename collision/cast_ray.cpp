@@ -475,24 +475,24 @@ class SegmentCast {
     // The plain walk's last reads in the current cell (here_, a block) with the segment as it is,
     // found from its end: the children its walk enters there, the last first, each searched the
     // same way, until both reads are found. The children entered are known from the cell and the
-    // segment alone: the entry child, then the one beyond each mid-plane crossing.
+    // segment alone: the entry child, then the one beyond each mid-plane crossing in axis order.
     void last_reads_in_cell(LastReads& found) {
+        if (depth_ == kMaxRegionDepth) return;
         const double h = V_ / 2;
-        int hints[4], octants[4], entered = 0;
-        hints[0] = -1;
-        octants[entered++] = entry_octant(h, hints[0]);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (crossing_child(axis, h, octants[entered])) hints[entered++] = -1;
-        }
         const Cell cell{{F_[0], F_[1], F_[2]}, V_, here_, entryHint_, depth_};
-        for (int i = entered - 1; i >= 0 && !found.done(); --i) {
-            if (depth_ == kMaxRegionDepth) return;
-            const std::int32_t child = index_->blocks[static_cast<std::size_t>(cell.here)].child[octants[i]];
+        for (int step = 3; step >= 0 && !found.done(); --step) {
+            int octant = 0, hint = -1;
+            if (step > 0) {
+                if (!crossing_child(step - 1, h, octant)) continue;
+            } else {
+                octant = entry_octant(h, hint);
+            }
+            const std::int32_t child = index_->blocks[static_cast<std::size_t>(cell.here)].child[octant];
             if (CastIndex::is_leaf(child)) {
                 const std::int32_t n = CastIndex::kFirstLeaf - child;
                 found.read(n, index_->leaves[static_cast<std::size_t>(n)].count > 0);
             } else if (child >= 0) {
-                const Cell inner = child_cell(octants[i], child, hints[i]);
+                const Cell inner = child_cell(octant, child, hint);
                 F_[0] = inner.F[0], F_[1] = inner.F[1], F_[2] = inner.F[2];
                 V_ = inner.V;
                 here_ = child;
