@@ -148,6 +148,11 @@ void make_unpacked_index(int model, const ModelRecord& record) {
     Entry& e = entry_of(s, model, record);
     e.unpacked = std::move(made);
     e.vectors = vectors_of(record);
+    // Casts take the unpacked form from now on: the buffer form's index (as large) goes, and is made
+    // again only if the buffer form is cast over again.
+    e.buffer.reset();
+    e.bufferMade = false;
+    e.unchangedCasts = 0;
     g_changes.fetch_add(1, std::memory_order_release);
 }
 

@@ -13,7 +13,8 @@
 
 namespace kaz_collision {
 
-// Makes the index of the model's unpacked form as the record holds it now.
+// Makes the index of the model's unpacked form as the record holds it now, and lets go of the
+// buffer form's.
 void make_unpacked_index(int model, const ModelRecord& record);
 
 // The index of the model's unpacked form, or nullptr. It stays alive at least until the calling
