@@ -19,9 +19,9 @@ constexpr double kMagnitudeRoom = 64;
 template <class View>
 class IndexBuilder {
   public:
-    // `emptyLeaves`: empty leaves become leaves of no triangles instead of kEmptyLeaf.
-    IndexBuilder(const View& view, bool emptyLeaves)
-        : view_(view), count_(view.value_count()), emptyLeaves_(emptyLeaves) {}
+    // `reads`: the buffer form's index, which keeps what the plain walk reads of each leaf, and its
+    // empty leaves as leaves of no triangles instead of kEmptyLeaf.
+    IndexBuilder(const View& view, bool reads) : view_(view), count_(view.value_count()), reads_(reads) {}
 
     std::unique_ptr<const CastIndex> build() {
         if (count_ < 8) return nullptr;
@@ -106,9 +106,9 @@ class IndexBuilder {
             ++leaf.count;
         });
         if (list < 0 || list >= count_) return CastIndex::kNothing;
-        if (entries == 0 && !emptyLeaves_) return CastIndex::kEmptyLeaf;
+        if (entries == 0 && !reads_) return CastIndex::kEmptyLeaf;
         index_->leaves.push_back(leaf);
-        index_->leafLists.push_back({list, entries});
+        if (reads_) index_->leafLists.push_back({list, entries});
         return CastIndex::kFirstLeaf - static_cast<std::int32_t>(index_->leaves.size() - 1);
     }
 
@@ -140,7 +140,7 @@ class IndexBuilder {
 
     const View& view_;
     const std::int64_t count_;
-    const bool emptyLeaves_;
+    const bool reads_;
     CastIndex* index_ = nullptr;
     std::vector<bool> blockSeen_;
     bool failed_ = false;

@@ -53,7 +53,8 @@ struct CastIndex {
     std::vector<Leaf> leaves;
     std::vector<std::int32_t> triangles;  // the leaves' triangle numbers, in list order
     std::vector<ReachGroup> groupReach;
-    // By leaf, what the plain walk reads of it: its list's index in the tree and its entries.
+    // By leaf, what the plain walk reads of it: its list's index in the tree and its entries (the
+    // buffer form's index only).
     struct LeafList {
         std::int64_t index, entries;
     };
