@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <sstream>
 
@@ -142,6 +143,36 @@ std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size) {
         out.push_back({x, y, 3, x + len, y + 10, 3 + rise, x, y + 10, 3});
     }
     return out;
+}
+
+bool same_bits(const kaz::RealArray& a, const kaz::RealArray& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<double> region_values(const CollisionData& data) {
+    std::vector<double> values;
+    for (std::size_t at = 0; at + 4 <= data.regions.size(); at += 4) {
+        float f;
+        std::memcpy(&f, data.regions.data() + at, 4);
+        values.push_back(f);
+    }
+    return values;
+}
+
+void find_places(const std::vector<double>& v, std::size_t slot, TreePlaces& out) {
+    out.children.push_back(slot);
+    if (v[slot] > 0.5) {
+        for (std::size_t o = 0; o < 8; ++o) find_places(v, static_cast<std::size_t>(v[slot]) + o, out);
+        return;
+    }
+    const auto list = static_cast<std::size_t>(-v[slot]);
+    // An empty leaf holds the index of the leaf the nearest-point search goes to instead.
+    const std::size_t n = v[list] > 0.5 ? static_cast<std::size_t>(v[list]) : 1;
+    for (std::size_t k = 0; k <= n; ++k) out.leafValues.push_back(list + k);
 }
 
 BruteForce::BruteForce(const CollisionData& data) {

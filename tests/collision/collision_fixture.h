@@ -60,6 +60,18 @@ std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size);
 CollisionData seeded_level_data(std::uint32_t seed, int cells, double size, int maxDepth, int perLeaf,
                                 double padding = 0);
 
+// Whether the two hold the very same doubles, bit for bit (a NaN equals itself, 0 is not -0).
+bool same_bits(const kaz::RealArray& a, const kaz::RealArray& b);
+
+// The region tree's values, as the buffer's floats hold them.
+std::vector<double> region_values(const CollisionData& data);
+// The places of a sound tree: its child values and its leaf lists' values (count, then entries).
+struct TreePlaces {
+    std::vector<std::size_t> children, leafValues;
+};
+// Adds the places of the subtree whose child value is at `slot`.
+void find_places(const std::vector<double>& values, std::size_t slot, TreePlaces& out);
+
 // Brute force over all stored triangles (the values as stored, relative to the origin).
 struct BruteForce {
     std::vector<Triangle12> triangles;

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -29,14 +27,6 @@
 
 namespace kaz_test {
 namespace {
-
-bool same_bits(const kaz::RealArray& a, const kaz::RealArray& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
-    }
-    return true;
-}
 
 kaz::RealArray of(const NearestSurfacePoint& v) {
     return {v.minX, v.minY, v.minZ, v.returnX, v.returnY, v.returnZ};
@@ -203,33 +193,6 @@ TEST(FastMatchesLiteralTest, EveryQueryOnSeededLevelsInBothForms) {
             }
         }
     }
-}
-
-// The places of a sound tree: its child values and its leaf lists' values (count, then entries).
-struct TreePlaces {
-    std::vector<std::size_t> children, leafValues;
-};
-void find_places(const std::vector<double>& v, std::size_t slot, TreePlaces& out) {
-    out.children.push_back(slot);
-    if (v[slot] > 0.5) {
-        for (std::size_t o = 0; o < 8; ++o) find_places(v, static_cast<std::size_t>(v[slot]) + o, out);
-        return;
-    }
-    const auto list = static_cast<std::size_t>(-v[slot]);
-    // An empty leaf holds the index of the leaf the nearest-point search goes to instead.
-    const std::size_t n = v[list] > 0.5 ? static_cast<std::size_t>(v[list]) : 1;
-    for (std::size_t k = 0; k <= n; ++k) out.leafValues.push_back(list + k);
-}
-
-// The region tree's values, as the buffer's floats hold them.
-std::vector<double> region_values(const CollisionData& data) {
-    std::vector<double> values;
-    for (std::size_t at = 0; at + 4 <= data.regions.size(); at += 4) {
-        float f;
-        std::memcpy(&f, data.regions.data() + at, 4);
-        values.push_back(f);
-    }
-    return values;
 }
 
 // Damage that keeps the walk's descent finite: leaf counts that are fractional, negative, too large

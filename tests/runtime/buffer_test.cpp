@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -312,6 +313,77 @@ TEST(Buffer, ReleasedBytesOutliveTheirBuffer) {
     EXPECT_TRUE(std::equal(raw.begin(), raw.end(), bytes.get()));
     EXPECT_EQ(buffer_release_bytes(b), nullptr);
     EXPECT_EQ(buffer_release_bytes(Buffer{}), nullptr);
+}
+
+// What is worked out from a buffer's bytes is kept while its change count stays: every operation
+// that may write its bytes or size must raise the count, and reading, moving the position or saving
+// must leave it, or kept results would be thrown away on every read.
+TEST(Buffer, ChangeCountRisesWithEveryWriteAndOnlyThen) {
+    kaz_test::TempDirs dirs;
+    struct Case {
+        const char* what;
+        bool changes;
+        std::function<void(Buffer, Buffer)> operation;  // on the buffer watched, with another
+    };
+    const Case cases[] = {
+        {"write", true, [](Buffer b, Buffer) { buffer_write(b, buffer_u16, 7); }},
+        {"write_string", true, [](Buffer b, Buffer) { buffer_write_string(b, buffer_string, "ab"); }},
+        {"write_string as text", true, [](Buffer b, Buffer) { buffer_write_string(b, buffer_text, "ab"); }},
+        {"poke", true, [](Buffer b, Buffer) { buffer_poke(b, 3, buffer_f32, 1.5); }},
+        {"poke past the end of a grow buffer", true,
+         [](Buffer b, Buffer) { buffer_poke(b, 40, buffer_u8, 1); }},
+        {"fill", true, [](Buffer b, Buffer) { buffer_fill(b, 0, buffer_u8, 9, 4); }},
+        {"copy into it", true, [](Buffer b, Buffer other) { buffer_copy(other, 0, 4, b, 2); }},
+        {"copy into it from itself", true, [](Buffer b, Buffer) { buffer_copy(b, 0, 4, b, 4); }},
+        {"resize larger", true, [](Buffer b, Buffer) { buffer_resize(b, 32); }},
+        {"resize smaller", true, [](Buffer b, Buffer) { buffer_resize(b, 2); }},
+        {"the writable span taken", true, [](Buffer b, Buffer) { (void)buffer_bytes(b); }},
+        {"read", false, [](Buffer b, Buffer) { (void)buffer_read(b, buffer_u32); }},
+        {"read_string", false, [](Buffer b, Buffer) { (void)buffer_read_string(b); }},
+        {"peek", false, [](Buffer b, Buffer) { (void)buffer_peek(b, 1, buffer_u16); }},
+        {"seek", false, [](Buffer b, Buffer) { buffer_seek(b, buffer_seek_end, -2); }},
+        {"tell", false, [](Buffer b, Buffer) { (void)buffer_tell(b); }},
+        {"get_size", false, [](Buffer b, Buffer) { (void)buffer_get_size(b); }},
+        {"read_bytes", false, [](Buffer b, Buffer) { (void)buffer_read_bytes(b); }},
+        {"contents", false, [](Buffer b, Buffer) { (void)buffer_contents(b); }},
+        {"save", false, [](Buffer b, Buffer) { EXPECT_TRUE(buffer_save(b, "saved.bin")); }},
+        {"the source of a copy", false, [](Buffer b, Buffer other) { buffer_copy(b, 0, 4, other, 0); }},
+    };
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12};
+    for (const Case& c : cases) {
+        const Buffer b = buffer_create_from_bytes(bytes), other = buffer_create_from_bytes(bytes);
+        const std::uint64_t before = buffer_changes(b), otherBefore = buffer_changes(other);
+        EXPECT_NE(before, 0u) << c.what << ": a buffer's count is never that of no buffer";
+        c.operation(b, other);
+        if (c.changes) {
+            EXPECT_GT(buffer_changes(b), before) << c.what;
+        } else {
+            EXPECT_EQ(buffer_changes(b), before) << c.what;
+        }
+        const BufferContents contents = buffer_contents(b);
+        EXPECT_EQ(contents.changes, buffer_changes(b)) << c.what;
+        EXPECT_EQ(contents.bytes.data(), buffer_read_bytes(b).data()) << c.what;
+        EXPECT_EQ(contents.bytes.size(), static_cast<std::size_t>(buffer_get_size(b))) << c.what;
+        if (c.changes) {
+            EXPECT_EQ(buffer_changes(other), otherBefore) << c.what << ": the other buffer";
+        }
+        buffer_delete(b);
+        buffer_delete(other);
+    }
+}
+
+TEST(Buffer, NoBufferHasNoChangeCount) {
+    const std::uint8_t bytes[] = {1, 2, 3};
+    const Buffer deleted = buffer_create_from_bytes(bytes), released = buffer_create_from_bytes(bytes);
+    buffer_delete(deleted);
+    const std::shared_ptr<const std::uint8_t> kept = buffer_release_bytes(released);
+    for (const Buffer b : {Buffer{}, deleted, released}) {
+        EXPECT_EQ(buffer_changes(b), 0u) << b.id;
+        const BufferContents contents = buffer_contents(b);
+        EXPECT_EQ(contents.changes, 0u) << b.id;
+        EXPECT_TRUE(contents.bytes.empty()) << b.id;
+        EXPECT_TRUE(buffer_read_bytes(b).empty()) << b.id;
+    }
 }
 
 }  // namespace
