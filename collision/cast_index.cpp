@@ -1,6 +1,7 @@
 #include "collision/cast_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -30,7 +31,9 @@ class IndexBuilder {
         reach_triangles();
         blockSeen_.assign(static_cast<std::size_t>(count_), false);
         std::int64_t height = 0;
-        index_->root = classify(view_.value(0), 0, height);
+        index_->cornersExact = true;
+        const std::array<double, 3> corner = {0, 0, 0};
+        index_->root = classify(view_.value(0), 0, corner, view_.value(4), height);
         if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height))
             return nullptr;
         return index;
@@ -57,8 +60,10 @@ class IndexBuilder {
         }
     }
 
-    // The child value `v` at `depth` as the walk reads it; `height` becomes the levels below it.
-    std::int32_t classify(double v, int depth, std::int64_t& height) {
+    // The child value `v` at `depth`, of the cell with that corner and edge as the walk works them
+    // out, as the walk reads it; `height` becomes the levels below it.
+    std::int32_t classify(double v, int depth, const std::array<double, 3>& corner, double edge,
+                          std::int64_t& height) {
         height = 0;
         if (failed_) return CastIndex::kNothing;
         if (!rt::greater(v, 0)) {
@@ -73,12 +78,20 @@ class IndexBuilder {
             return CastIndex::kNothing;
         }
         blockSeen_[static_cast<std::size_t>(*block)] = true;
+        const double half = edge / 2;
+        for (int k = 0; k < 3; ++k) {
+            if (!((corner[k] + half) + half == corner[k] + edge)) index_->cornersExact = false;
+        }
         const auto ref = static_cast<std::int32_t>(index_->blocks.size());
         index_->blocks.push_back({kReachNowhere, {}, *block});
         ReachBox reach = kReachNowhere;
         for (int o = 0; o < 8; ++o) {
             std::int64_t below = 0;
-            const std::int32_t child = classify(view_.value(*block + o), depth + 1, below);
+            std::array<double, 3> inner = corner;
+            for (int k = 0; k < 3; ++k) {
+                if (o & (1 << k)) inner[k] = inner[k] + half;
+            }
+            const std::int32_t child = classify(view_.value(*block + o), depth + 1, inner, half, below);
             height = std::max(height, below + 1);
             index_->blocks[static_cast<std::size_t>(ref)].child[o] = child;
             reach = reach_union(reach, reach_of(child));

@@ -47,6 +47,11 @@ struct CastIndex {
     };
 
     double magnitude = 0;  // the reach boxes hold for segments within it
+    // Whether every block's upper children end where the block does, as the walk works the ends out
+    // (corner + half + half equals corner + edge on every axis). Then a start the walk finds inside a
+    // cell is inside the child it enters for it: on the child's upper axes it meets the very same end,
+    // on its lower ones the end is the mid-plane the start was found not to be beyond.
+    bool cornersExact = false;
     std::int32_t root = kNothing;
     std::vector<ReachBox> triangleReach;  // by triangle number
     std::vector<Block> blocks;

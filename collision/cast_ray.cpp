@@ -188,6 +188,8 @@ class SegmentCast {
 
     // The axes on which the start lies within the cell's extent (bit k for axis k), tolerantly.
     int start_inside() const {
+        // With the index's exact corners, known from the parent at the upper end too (cast_index.h).
+        if (entryHint_ >= 0 && index_ && index_->cornersExact) return 7;
         const Axes s = axes(s_), F = axes(F_);
         const int past = greater_axes(s, plus(F, V_));
         // Known from the parent but at the upper end of the hint's axes.
