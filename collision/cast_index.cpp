@@ -36,6 +36,7 @@ class IndexBuilder {
         index_->root = classify(view_.value(0), 0, corner, view_.value(4), height);
         if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height))
             return nullptr;
+        if (index_->cornersExact && height > CastIndex::kStartDepth) index_start_cells();
         return index;
     }
 
@@ -123,6 +124,59 @@ class IndexBuilder {
         index_->leaves.push_back(leaf);
         if (reads_) index_->leafLists.push_back({list, entries});
         return CastIndex::kFirstLeaf - static_cast<std::int32_t>(index_->leaves.size() - 1);
+    }
+
+    // The blocks kStartDepth levels down, as the walk goes down to them from the root.
+    void index_start_cells() {
+        const double edge = view_.value(4);
+        index_->startScale = CastIndex::kStartCells / edge;
+        if (!std::isfinite(index_->startScale) || !(index_->startScale > 0)) return;
+        index_->startEdge = static_cast<float>(edge / CastIndex::kStartCells);
+        index_->startCells.assign(std::size_t{1} << (3 * CastIndex::kStartDepth), -1);
+        CastIndex::StartCell cell{};
+        for (int k = 0; k < 3; ++k) {
+            cell.corner[k] = 0;
+            cell.above[k] = -kInfinityDouble;
+            cell.below[k] = kInfinityDouble;
+        }
+        cell.edge = edge;
+        start_cells_below(index_->root, 0, cell, {0, 0, 0});
+    }
+    void start_cells_below(std::int32_t ref, int depth, const CastIndex::StartCell& cell,
+                           std::array<int, 3> at) {
+        if (ref < 0) return;
+        if (depth == CastIndex::kStartDepth) {
+            CastIndex::StartCell made = cell;
+            made.here = ref;
+            const std::size_t slot =
+                (static_cast<std::size_t>(at[2]) * CastIndex::kStartCells + static_cast<std::size_t>(at[1])) *
+                    CastIndex::kStartCells +
+                static_cast<std::size_t>(at[0]);
+            index_->startCells[slot] = static_cast<std::int32_t>(index_->starts.size());
+            index_->starts.push_back(made);
+            return;
+        }
+        const CastIndex::Block& block = index_->blocks[static_cast<std::size_t>(ref)];
+        const double h = cell.edge / 2;
+        for (int o = 0; o < 8; ++o) {
+            CastIndex::StartCell inner = cell;
+            std::array<int, 3> innerAt = at;
+            for (int k = 0; k < 3; ++k) {
+                const double mid = cell.corner[k] + h;
+                const bool upper = (o >> k) & 1;
+                if (upper) {
+                    inner.corner[k] = mid;
+                    inner.above[k] = std::max(inner.above[k], mid);
+                } else {
+                    inner.below[k] = std::min(inner.below[k], mid);
+                }
+                innerAt[static_cast<std::size_t>(k)] = 2 * at[static_cast<std::size_t>(k)] + (upper ? 1 : 0);
+            }
+            inner.edge = h;
+            inner.node = view_.value(block.at + o);
+            inner.octant = o;
+            start_cells_below(block.child[o], depth + 1, inner, innerAt);
+        }
     }
 
     const ReachBox& reach_of(std::int32_t ref) const {

@@ -16,12 +16,14 @@
 // says when it serves). Its walk must also leave the read positions where the plain walk's last reads
 // leave them, so its index keeps each leaf's place and size in the tree, and its empty leaves are
 // leaves (their count is read) instead of kEmptyLeaf.
+#include <emmintrin.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "collision/cast_reach.h"
 #include "collision/collision_view.h"
+#include "runtime/numeric.h"
 
 namespace kaz_collision {
 
@@ -53,6 +55,26 @@ struct CastIndex {
     // on its lower ones the end is the mid-plane the start was found not to be beyond.
     bool cornersExact = false;
     std::int32_t root = kNothing;
+
+    // The blocks kStartDepth levels below the root, where most short casts' search for the smallest
+    // cell holding the whole segment can start instead of at the root: a cell's own ends show at once
+    // whether the descent would have reached it (cast_ray.cpp). Only kept with exact corners.
+    static constexpr int kStartDepth = 4;
+    static constexpr int kStartCells = 1 << kStartDepth;  // along each axis
+    struct StartCell {
+        double corner[3];  // as the walk adds it up
+        double edge;
+        // The largest mid-plane the cell lies above, and the smallest it lies below, on the way down
+        // (of each axis: -infinity, +infinity where there is none).
+        double above[3], below[3];
+        double node;        // its child value
+        std::int32_t here;  // its block
+        int octant;         // the octant the walk entered it by
+    };
+    double startScale = 0;  // kStartCells / the root edge
+    float startEdge = 0;    // their edge as a float: passes over reaches too long (descent_passes decides)
+    std::vector<std::int32_t> startCells;  // by (z * kStartCells + y) * kStartCells + x; -1 for none
+    std::vector<StartCell> starts;
     std::vector<ReachBox> triangleReach;  // by triangle number
     std::vector<Block> blocks;
     std::vector<Leaf> leaves;
@@ -65,6 +87,30 @@ struct CastIndex {
     };
     std::vector<LeafList> leafLists;
 };
+
+// Whether the search for the smallest cell that holds the segment (cast_ray.cpp), going down from the
+// root by the start's octants while the segment's reach box lies on the start's side of every
+// mid-plane, passes through this start cell: on the way, the start is beyond (by the tolerance) every
+// mid-plane the cell lies above and the box above it, and the start is not beyond any the cell lies
+// below and the box below it. The largest and the smallest of these mid-planes decide all of them.
+inline bool descent_passes(const CastIndex::StartCell& cell, const double s[3], const ReachBox& box) {
+    const __m128d eps = _mm_set1_pd(rt::kEpsilon);
+    const __m128 lo = _mm_load_ps(box.lo), hi = _mm_load_ps(box.hi);
+    const __m128d los[2] = {_mm_cvtps_pd(lo), _mm_cvtps_pd(_mm_movehl_ps(lo, lo))};
+    const __m128d his[2] = {_mm_cvtps_pd(hi), _mm_cvtps_pd(_mm_movehl_ps(hi, hi))};
+    const __m128d start[2] = {_mm_loadu_pd(s), _mm_load_sd(s + 2)};
+    const __m128d over[2] = {_mm_loadu_pd(cell.above), _mm_load_sd(cell.above + 2)};
+    const __m128d under[2] = {_mm_loadu_pd(cell.below), _mm_load_sd(cell.below + 2)};
+    int passes = 0;
+    for (int h = 0; h < 2; ++h) {
+        const __m128d upper =
+            _mm_and_pd(_mm_cmpgt_pd(los[h], over[h]), _mm_cmpgt_pd(_mm_sub_pd(start[h], over[h]), eps));
+        const __m128d lower =
+            _mm_and_pd(_mm_cmplt_pd(his[h], under[h]), _mm_cmpngt_pd(_mm_sub_pd(start[h], under[h]), eps));
+        passes |= _mm_movemask_pd(_mm_and_pd(upper, lower)) << 2 * h;
+    }
+    return (passes & 7) == 7;
+}
 
 // The index of the unpacked form, or nullptr when its tree is damaged, too deep for the pass bound,
 // or its root edge does not halve and double exactly down to its deepest level.

@@ -262,6 +262,7 @@ class SegmentCast {
     // comparison), so nothing above it reads or tests anything. False when the cast is over: the
     // unpacked form's child that the segment's reach misses.
     bool start_in_common_cell() {
+        start_kept_cell();
         const kaz_collision::ReachBox& whole = reach_.box();
         const double lo[3] = {whole.lo[0], whole.lo[1], whole.lo[2]};
         const double hi[3] = {whole.hi[0], whole.hi[1], whole.hi[2]};
@@ -296,6 +297,36 @@ class SegmentCast {
             return false;
         }
         return true;
+    }
+
+    // At the root, before that descent: goes straight to the index's block kStartDepth levels down
+    // that holds the start, when its bounds show that the descent would reach it: every mid-plane it
+    // lies above on the way has the start beyond it (by the tolerance) and the segment's reach above
+    // it, and every one it lies below the start not beyond it and the reach below it (the
+    // comparisons with the largest and the smallest of them decide them all). Each level's start
+    // test is the root's (cast_index.h, cornersExact).
+    void start_kept_cell() {
+        if (index_->startCells.empty()) return;
+        // (A reach as long as such a cell's edge cannot lie within one.)
+        const kaz_collision::ReachBox& whole = reach_.box();
+        const __m128 extent = _mm_sub_ps(_mm_load_ps(whole.hi), _mm_load_ps(whole.lo));
+        if ((_mm_movemask_ps(_mm_cmplt_ps(extent, _mm_set1_ps(index_->startEdge))) & 7) != 7) return;
+        std::size_t slot = 0;
+        for (int k = 2; k >= 0; --k) {
+            const double at = s_[k] * index_->startScale;
+            if (!(at >= 0 && at < CastIndex::kStartCells)) return;
+            slot = slot * CastIndex::kStartCells + static_cast<std::size_t>(at);
+        }
+        const std::int32_t found = index_->startCells[slot];
+        if (found < 0) return;
+        const CastIndex::StartCell& cell = index_->starts[static_cast<std::size_t>(found)];
+        if (!kaz_collision::descent_passes(cell, s_, whole) || start_inside() != 7) return;
+        for (int k = 0; k < 3; ++k) F_[k] = cell.corner[k];
+        V_ = cell.edge;
+        node_ = cell.node;
+        here_ = cell.here;
+        entryHint_ = cell.octant;
+        depth_ = base_ = CastIndex::kStartDepth;
     }
 
     // Back to the parent with exactly the node value and corner it had, and the edge doubled; false
