@@ -66,31 +66,21 @@ struct Store {
 // without the lock while nothing changed.
 std::atomic<std::uint64_t> g_changes{0};
 
-// A thread's last answer: the index (kept alive here) for a model as its record was then.
+// A thread's last answer: the index (kept alive here) for a model as its record was then, with the
+// vectors or buffers it was made from (for the buffer form, kept only once an index was made from
+// the buffers as they are).
+template <class Seen>
 struct LastAnswer {
     int model = -1;
     const ModelRecord* record = nullptr;
-    VectorsSeen vectors;
+    Seen seen;
     std::uint64_t changes = 0;
     std::shared_ptr<const CastIndex> index;
 };
 
-LastAnswer& last_answer() {
-    static thread_local LastAnswer answer;
-    return answer;
-}
-
-// The same for the buffer form, kept only once an index was made from the buffers as they are.
-struct LastBufferAnswer {
-    int model = -1;
-    const ModelRecord* record = nullptr;
-    BuffersSeen buffers;
-    std::uint64_t changes = 0;
-    std::shared_ptr<const CastIndex> index;
-};
-
-LastBufferAnswer& last_buffer_answer() {
-    static thread_local LastBufferAnswer answer;
+template <class Seen>
+LastAnswer<Seen>& last_answer() {
+    static thread_local LastAnswer<Seen> answer;
     return answer;
 }
 
@@ -157,17 +147,17 @@ void make_unpacked_index(int model, const ModelRecord& record) {
 }
 
 const CastIndex* unpacked_index(int model, const ModelRecord& record) {
-    LastAnswer& last = last_answer();
+    LastAnswer<VectorsSeen>& last = last_answer<VectorsSeen>();
     if (last.model == model && last.record == &record &&
-        last.changes == g_changes.load(std::memory_order_acquire) && same_unpacked(last.vectors, record)) {
+        last.changes == g_changes.load(std::memory_order_acquire) && same_unpacked(last.seen, record)) {
         return last.index.get();
     }
     Store& s = store();
     const std::lock_guard lock(s.mutex);
-    last = LastAnswer();
+    last = LastAnswer<VectorsSeen>();
     last.model = model;
     last.record = &record;
-    last.vectors = vectors_of(record);
+    last.seen = vectors_of(record);
     last.changes = g_changes.load(std::memory_order_acquire);
     const auto found = s.entries.find(model);
     if (found == s.entries.end()) return nullptr;
@@ -180,12 +170,12 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
 const CastIndex* buffer_index(int model, const ModelRecord& record, const BufferView& view) {
     if (!view.plain()) return nullptr;
     const BuffersSeen now = buffers_of(view);
-    LastBufferAnswer& last = last_buffer_answer();
-    if (last.model == model && last.record == &record && last.buffers == now &&
+    LastAnswer<BuffersSeen>& last = last_answer<BuffersSeen>();
+    if (last.model == model && last.record == &record && last.seen == now &&
         last.changes == g_changes.load(std::memory_order_acquire)) {
         return last.index.get();
     }
-    last = LastBufferAnswer();
+    last = LastAnswer<BuffersSeen>();
     Store& s = store();
     const std::lock_guard lock(s.mutex);
     Entry& e = entry_of(s, model, record);
@@ -204,7 +194,7 @@ const CastIndex* buffer_index(int model, const ModelRecord& record, const Buffer
     const Entry& made = s.entries[model];
     last.model = model;
     last.record = &record;
-    last.buffers = now;
+    last.seen = now;
     last.changes = g_changes.load(std::memory_order_acquire);
     last.index = made.buffer;
     return last.index.get();
