@@ -137,7 +137,7 @@ class SegmentCast {
         return block && *block + 7 < count_ ? *block : -1;
     }
     // The same for the current node (a value greater than 0), as the index has it when there is one:
-    // it classified this very value (in the buffer form, bytes found unchanged) in the same way.
+    // it classified this very value (in the buffer form, from bytes unchanged since) in the same way.
     std::int64_t current_block() const {
         if (!index_) return block_index(node_);
         return here_ >= 0 ? index_->blocks[static_cast<std::size_t>(here_)].at : -1;
