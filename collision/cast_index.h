@@ -1,6 +1,6 @@
 #pragma once
-// Internal: what the segment cast precomputes about a model's unpacked collision data (the grid and
-// list kaz_collision_optimize makes) so that it can pass over what cannot stop it. A mirror of the region
+// Internal: what the segment cast precomputes about one storage form of a model's collision data
+// so that it can pass over what cannot stop it. A mirror of the region
 // tree as the cast's walk reads it (each child value already classified as a block, a leaf list or nothing,
 // exactly as the walk classifies it), and the reach box (collision/cast_reach.h) of every triangle, every
 // leaf and every block. The walk keeps its order and arithmetic; it only leaves out leaves and subtrees whose

@@ -113,6 +113,13 @@ Entry& entry_of(Store& s, int model, const ModelRecord& record) {
     return e;
 }
 
+// Lets go of the buffer form's index; the next is made after the entry's patience.
+void drop_buffer_index(Entry& e) {
+    e.bufferMade = false;
+    e.buffer.reset();
+    e.unchangedCasts = 0;
+}
+
 // Notes the buffers as they are now; an index made from them before is let go when they changed,
 // and the next must wait twice as long.
 void note_buffers(Entry& e, const BuffersSeen& now) {
@@ -122,9 +129,7 @@ void note_buffers(Entry& e, const BuffersSeen& now) {
         g_changes.fetch_add(1, std::memory_order_release);
     }
     e.buffers = now;
-    e.bufferMade = false;
-    e.buffer.reset();
-    e.unchangedCasts = 0;
+    drop_buffer_index(e);
 }
 
 }  // namespace
@@ -140,9 +145,7 @@ void make_unpacked_index(int model, const ModelRecord& record) {
     e.vectors = vectors_of(record);
     // Casts take the unpacked form from now on: the buffer form's index (as large) goes, and is made
     // again only if the buffer form is cast over again.
-    e.buffer.reset();
-    e.bufferMade = false;
-    e.unchangedCasts = 0;
+    drop_buffer_index(e);
     g_changes.fetch_add(1, std::memory_order_release);
 }
 
@@ -185,18 +188,17 @@ const CastIndex* buffer_index(int model, const ModelRecord& record, const Buffer
             ++e.unchangedCasts;
             return nullptr;
         }
+        // The record is live, so its entry is not among those let go, and stays where it is.
         forget_gone(s);
-        Entry& kept = entry_of(s, model, record);
-        kept.buffer = build_cast_index(view);
-        kept.bufferMade = true;
+        e.buffer = build_cast_index(view);
+        e.bufferMade = true;
         g_changes.fetch_add(1, std::memory_order_release);
     }
-    const Entry& made = s.entries[model];
     last.model = model;
     last.record = &record;
     last.seen = now;
     last.changes = g_changes.load(std::memory_order_acquire);
-    last.index = made.buffer;
+    last.index = e.buffer;
     return last.index.get();
 }
 

@@ -292,8 +292,7 @@ class SegmentCast {
         }
         // A cell whose reach the segment misses holds nothing that can stop it.
         if (here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach)) {
-            if constexpr (View::kMovesReadPositions)
-                left_out({{F_[0], F_[1], F_[2]}, V_, here_, entryHint_, depth_});
+            if constexpr (View::kMovesReadPositions) left_out(current_cell());
             return false;
         }
         return true;
@@ -452,6 +451,17 @@ class SegmentCast {
         ++cellsLeftOut_;
     }
 
+    // The current cell, and going to one: only where no pass follows, since the rest of the walk's
+    // state (node, stack, resume axis) is not part of it.
+    Cell current_cell() const { return {{F_[0], F_[1], F_[2]}, V_, here_, entryHint_, depth_}; }
+    void enter(const Cell& cell) {
+        for (int k = 0; k < 3; ++k) F_[k] = cell.F[k];
+        V_ = cell.V;
+        here_ = cell.here;
+        entryHint_ = cell.hint;
+        depth_ = cell.depth;
+    }
+
     // The cell of the child of `octant` as descend enters it.
     Cell child_cell(int octant, std::int32_t child, int hint) const {
         const double h = V_ / 2;
@@ -477,12 +487,7 @@ class SegmentCast {
         const int kept = cellsLeftOut_ < kCellsKept ? cellsLeftOut_ : kCellsKept;
         for (int i = cellsLeftOut_ - 1; i >= cellsLeftOut_ - kept && !found.done(); --i) {
             if (emptyLeaf_ >= 0 && emptyLeafAfter_ > i) found.read(emptyLeaf_, false);
-            const Cell& cell = cellsSeen_[static_cast<std::size_t>(i % kCellsKept)];
-            F_[0] = cell.F[0], F_[1] = cell.F[1], F_[2] = cell.F[2];
-            V_ = cell.V;
-            here_ = cell.here;
-            entryHint_ = cell.hint;
-            depth_ = cell.depth;
+            enter(cellsSeen_[static_cast<std::size_t>(i % kCellsKept)]);
             last_reads_in_cell(found);
         }
         if (!found.done() && cellsLeftOut_ > kCellsKept) {
@@ -512,7 +517,7 @@ class SegmentCast {
     void last_reads_in_cell(LastReads& found) {
         if (depth_ == kMaxRegionDepth) return;
         const double h = V_ / 2;
-        const Cell cell{{F_[0], F_[1], F_[2]}, V_, here_, entryHint_, depth_};
+        const Cell cell = current_cell();
         for (int step = 3; step >= 0 && !found.done(); --step) {
             int octant = 0, hint = -1;
             if (step > 0) {
@@ -525,18 +530,9 @@ class SegmentCast {
                 const std::int32_t n = CastIndex::kFirstLeaf - child;
                 found.read(n, index_->leaves[static_cast<std::size_t>(n)].count > 0);
             } else if (child >= 0) {
-                const Cell inner = child_cell(octant, child, hint);
-                F_[0] = inner.F[0], F_[1] = inner.F[1], F_[2] = inner.F[2];
-                V_ = inner.V;
-                here_ = child;
-                entryHint_ = inner.hint;
-                depth_ = inner.depth;
+                enter(child_cell(octant, child, hint));
                 last_reads_in_cell(found);
-                F_[0] = cell.F[0], F_[1] = cell.F[1], F_[2] = cell.F[2];
-                V_ = cell.V;
-                here_ = cell.here;
-                entryHint_ = cell.hint;
-                depth_ = cell.depth;
+                enter(cell);
             }
         }
     }
