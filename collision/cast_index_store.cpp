@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "collision/collision_view.h"
+#include "model/globals.h"
 #include "runtime/buffer.h"
 
 namespace kaz_collision {
@@ -54,6 +55,7 @@ struct Entry {
     BuffersSeen buffers;
     bool bufferMade = false;
     std::shared_ptr<const CastIndex> buffer;
+    std::shared_ptr<OwedCastReads> owed;  // the reads owed by the casts with it
     std::uint64_t unchangedCasts = 0, patience = 0;
 };
 
@@ -78,9 +80,26 @@ struct LastAnswer {
     std::shared_ptr<const CastIndex> index;
 };
 
-template <class Seen>
-LastAnswer<Seen>& last_answer() {
-    static thread_local LastAnswer<Seen> answer;
+// The buffer form's keeps what its casts take, made with it.
+struct BufferAnswer : LastAnswer<BuffersSeen> {
+    std::optional<BufferView> view;
+    std::shared_ptr<OwedCastReads> owed;
+};
+
+// The same answer as each cast looks at it: plain values, so that the thread's copy is there without
+// a first-use test.
+struct CastAnswer {
+    int model = -1;
+    const ModelRecord* record = nullptr;
+    BuffersSeen seen;
+    std::uint64_t changes = 0;
+    BufferCastSetting setting;  // view nullptr: none
+};
+constinit thread_local CastAnswer t_castAnswer;
+
+template <class Answer>
+Answer& last_answer() {
+    static thread_local Answer answer;
     return answer;
 }
 
@@ -117,6 +136,7 @@ Entry& entry_of(Store& s, int model, const ModelRecord& record) {
 void drop_buffer_index(Entry& e) {
     e.bufferMade = false;
     e.buffer.reset();
+    e.owed.reset();
     e.unchangedCasts = 0;
 }
 
@@ -150,7 +170,7 @@ void make_unpacked_index(int model, const ModelRecord& record) {
 }
 
 const CastIndex* unpacked_index(int model, const ModelRecord& record) {
-    LastAnswer<VectorsSeen>& last = last_answer<VectorsSeen>();
+    LastAnswer<VectorsSeen>& last = last_answer<LastAnswer<VectorsSeen>>();
     if (last.model == model && last.record == &record &&
         last.changes == g_changes.load(std::memory_order_acquire) && same_unpacked(last.seen, record)) {
         return last.index.get();
@@ -173,12 +193,13 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record) {
 const CastIndex* buffer_index(int model, const ModelRecord& record, const BufferView& view) {
     if (!view.plain()) return nullptr;
     const BuffersSeen now = buffers_of(view);
-    LastAnswer<BuffersSeen>& last = last_answer<BuffersSeen>();
+    BufferAnswer& last = last_answer<BufferAnswer>();
     if (last.model == model && last.record == &record && last.seen == now &&
         last.changes == g_changes.load(std::memory_order_acquire)) {
         return last.index.get();
     }
-    last = LastAnswer<BuffersSeen>();
+    last = BufferAnswer();
+    t_castAnswer = CastAnswer();
     Store& s = store();
     const std::lock_guard lock(s.mutex);
     Entry& e = entry_of(s, model, record);
@@ -191,6 +212,8 @@ const CastIndex* buffer_index(int model, const ModelRecord& record, const Buffer
         // The record is live, so its entry is not among those let go, and stays where it is.
         forget_gone(s);
         e.buffer = build_cast_index(view);
+        if (e.buffer)
+            e.owed = std::make_shared<OwedCastReads>(view.triangle_buffer(), view.region_buffer(), e.buffer);
         e.bufferMade = true;
         g_changes.fetch_add(1, std::memory_order_release);
     }
@@ -199,7 +222,29 @@ const CastIndex* buffer_index(int model, const ModelRecord& record, const Buffer
     last.seen = now;
     last.changes = g_changes.load(std::memory_order_acquire);
     last.index = e.buffer;
+    if (e.owed) {
+        last.view = view;
+        last.owed = e.owed;
+        t_castAnswer = {model, &record, now, last.changes, {&*last.view, last.index.get(), last.owed.get()}};
+    }
     return last.index.get();
+}
+
+const BufferCastSetting* buffer_cast_setting(int model, const ModelRecord& record) {
+    const CastAnswer& last = t_castAnswer;
+    const rt::Buffer triangles = record.colTriBuffer, regions = record.colRegionBuffer;
+    if (last.setting.owed == nullptr || last.model != model || last.record != &record ||
+        triangles.id != last.seen.triangles || regions.id != last.seen.regions ||
+        last.changes != g_changes.load(std::memory_order_acquire) ||
+        (KAZ_colTriBytes > 0 && KAZ_colTriBytes != 48)) {
+        return nullptr;
+    }
+    // Buffers still owing casts have not changed since (owed_cast_reads.h).
+    if (!last.setting.owed->owing() && (rt::buffer_changes(triangles) != last.seen.triangleChanges ||
+                                        rt::buffer_changes(regions) != last.seen.regionChanges)) {
+        return nullptr;
+    }
+    return &last.setting;
 }
 
 }  // namespace kaz_collision

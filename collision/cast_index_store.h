@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "collision/cast_index.h"
+#include "collision/collision_view.h"
+#include "collision/owed_cast_reads.h"
 #include "model/model_record.h"
 
 namespace kaz_collision {
@@ -29,5 +31,17 @@ const CastIndex* unpacked_index(int model, const ModelRecord& record);
 // for twice as many casts (at least one) before the next is made, and the casts meanwhile go
 // without. It stays alive at least until the calling thread's next call here.
 const CastIndex* buffer_index(int model, const ModelRecord& record, const BufferView& view);
+
+// What a buffer form's cast with the index takes: the view of the buffers (made with the index's
+// last answer), the index, and where the cast's reads are owed (collision/owed_cast_reads.h).
+struct BufferCastSetting {
+    const BufferView* view = nullptr;
+    const CastIndex* index = nullptr;
+    OwedCastReads* owed = nullptr;
+};
+// The setting for the record's buffers as they are when the calling thread's last buffer_index
+// answer made an index from them (and the stride is still 48 bytes), without making a view; nullptr
+// otherwise. It stays alive at least until the calling thread's next call here.
+const BufferCastSetting* buffer_cast_setting(int model, const ModelRecord& record);
 
 }  // namespace kaz_collision

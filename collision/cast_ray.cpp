@@ -10,6 +10,7 @@
 #include "collision/cast_index_store.h"
 #include "collision/collision_view.h"
 #include "collision/leaf_descent.h"
+#include "collision/owed_cast_reads.h"
 #include "collision/segment_triangle.h"
 #include "runtime/numeric.h"
 
@@ -67,8 +68,13 @@ inline int less_axes(const Axes& a, const Axes& b) {
 // segment: whose reach it misses, or that hold nothing to test. In the buffer form the plain walk's
 // reads of those children would still have moved the read positions; the walk notes what it passed
 // over after its last leaf of triangles and, at its end, finds the last reads there (find_reads_left_out).
-template <class View>
+//
+// A buffer form's cast that owes its reads (collision/owed_cast_reads.h) leaves the positions alone
+// and only tells whether it read a triangle.
+template <class View, bool kOwesReads = false>
 class SegmentCast {
+    static constexpr bool kNotesReads = View::kMovesReadPositions && !kOwesReads;
+
   public:
     SegmentCast(const View& view, const CastIndex* index, double x1, double y1, double z1, double x2,
                 double y2, double z2)
@@ -88,7 +94,7 @@ class SegmentCast {
             if (!reach_.active()) index_ = nullptr;
         }
         indexed_ = index_ != nullptr;
-        if constexpr (View::kMovesReadPositions) {
+        if constexpr (kNotesReads) {
             for (int k = 0; k < 3; ++k) {
                 from_[k] = start[k];
                 to_[k] = end[k];
@@ -105,6 +111,10 @@ class SegmentCast {
         if (!index_ || start_in_common_cell()) walk();
         finish();
     }
+
+    // Whether the walk tested a leaf that names a triangle (with an index, owing its reads), which
+    // the plain walk reads too.
+    bool reads_triangle() const { return readsTriangle_; }
 
     kaz::RealArray result() const {
         return {e_[0] + origin_[0], e_[1] + origin_[1], e_[2] + origin_[2],
@@ -235,7 +245,7 @@ class SegmentCast {
         if (index_) {
             child = index_->blocks[static_cast<std::size_t>(here_)].child[octant];
             if (visits_in_place(child)) {
-                if constexpr (View::kMovesReadPositions) {
+                if constexpr (kNotesReads) {
                     if (child >= 0) left_out(child_cell(octant, child, hint));
                 }
                 return false;
@@ -292,7 +302,7 @@ class SegmentCast {
         }
         // A cell whose reach the segment misses holds nothing that can stop it.
         if (here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach)) {
-            if constexpr (View::kMovesReadPositions) left_out(current_cell());
+            if constexpr (kNotesReads) left_out(current_cell());
             return false;
         }
         return true;
@@ -381,10 +391,12 @@ class SegmentCast {
     // hit, each a few times a cast, cost less without the calls around them.
     [[gnu::flatten]] void test_indexed_leaf(std::int32_t ref) {
         const CastIndex::Leaf& leaf = leaf_of(ref);
-        if constexpr (View::kMovesReadPositions) read_whole_leaf(CastIndex::kFirstLeaf - ref, leaf);
+        if constexpr (kNotesReads) read_whole_leaf(CastIndex::kFirstLeaf - ref, leaf);
         // Only the part of the segment near the leaf's triangles can meet them.
         kaz_collision::ReachBox part;
         if (reach_.clip(leaf.reach, part)) {
+            // (A leaf that names nothing reaches nowhere.)
+            if constexpr (kOwesReads) readsTriangle_ = true;
             const std::int32_t* numbers = index_->triangles.data() + leaf.first;
             const kaz_collision::ReachGroup* group = index_->groupReach.data() + leaf.firstGroup;
             kaz_collision::SpreadBox spread(part);
@@ -396,7 +408,7 @@ class SegmentCast {
                     lanes &= lanes - 1;
                     const std::int64_t t = numbers[g + static_cast<std::uint32_t>(lane)];
                     if (tested_.seen(t)) continue;
-                    const typename View::Triangle tri = view_.triangle(t);
+                    const typename View::Triangle tri = indexed_triangle(t);
                     double p[3];
                     if (!kaz_collision::segment_meets_triangle(s_, d_, tri, p)) continue;
                     hit(tri, p);
@@ -406,6 +418,16 @@ class SegmentCast {
                     lanes &= kaz_collision::meeting_lanes(spread, *group);
                 }
             }
+        }
+    }
+
+    // A triangle a leaf of the index names; a cast that owes its reads reads the record in place
+    // (the index serves only buffers of plain records).
+    typename View::Triangle indexed_triangle(std::int64_t t) const {
+        if constexpr (kOwesReads) {
+            return view_.record(t);
+        } else {
+            return view_.triangle(t);
         }
     }
 
@@ -474,7 +496,8 @@ class SegmentCast {
 
     // Ends the walk: the read positions where the plain walk leaves them.
     void finish() {
-        if constexpr (View::kMovesReadPositions) {
+        if constexpr (kOwesReads) return;
+        if constexpr (kNotesReads) {
             if (indexed_ && !find_reads_left_out()) return;
         }
         view_.finish();
@@ -621,6 +644,7 @@ class SegmentCast {
     kaz_collision::SegmentReach reach_;        // the segment as it is now, against the index's boxes
     // The buffer form's reads with the index (find_reads_left_out).
     bool indexed_ = false;
+    bool readsTriangle_ = false;
     double from_[3], to_[3];        // the segment as given
     std::int32_t namingLeaf_ = -1;  // the last leaf read that names a triangle
     int cellsLeftOut_ = 0;          // the cells passed over after it, the latest kCellsKept kept
@@ -631,12 +655,22 @@ class SegmentCast {
 
 kaz::RealArray cast_buffer(int model, const ModelRecord* record, double x1, double y1, double z1, double x2,
                            double y2, double z2) {
-    if (const auto view = kaz_collision::buffer_view(record)) {
-        SegmentCast walk(*view, kaz_collision::buffer_index(model, *record, *view), x1, y1, z1, x2, y2, z2);
-        walk.run();
-        return walk.result();
+    const kaz_collision::BufferCastSetting* owing =
+        record ? kaz_collision::buffer_cast_setting(model, *record) : nullptr;
+    if (!owing) {
+        const auto view = kaz_collision::buffer_view(record);
+        if (!view) return {x2, y2, z2, 0, 0, 1};
+        const CastIndex* index = kaz_collision::buffer_index(model, *record, *view);
+        if (!index || !(owing = kaz_collision::buffer_cast_setting(model, *record))) {
+            SegmentCast walk(*view, index, x1, y1, z1, x2, y2, z2);
+            walk.run();
+            return walk.result();
+        }
     }
-    return {x2, y2, z2, 0, 0, 1};
+    SegmentCast<kaz_collision::BufferView, true> walk(*owing->view, owing->index, x1, y1, z1, x2, y2, z2);
+    walk.run();
+    owing->owed->owe({{x1, y1, z1}, {x2, y2, z2}}, walk.reads_triangle());
+    return walk.result();
 }
 
 }  // namespace
@@ -656,4 +690,15 @@ kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1
 kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,
                                               double y2, double z2) {
     return cast_buffer(model, kaz_model_get(model), x1, y1, z1, x2, y2, z2);
+}
+
+void kaz_collision::cast_buffer_with_reads(rt::Buffer triangles, rt::Buffer regions, const CastIndex& index,
+                                           const CastSegment& cast) {
+    const rt::BufferContents t = rt::buffer_contents(triangles), r = rt::buffer_contents(regions);
+    if (t.changes == 0 || r.changes == 0) return;
+    // The casts owed were made with records 48 bytes apart, whatever the stride is now.
+    const BufferView view(triangles, regions, t, r, 48);
+    SegmentCast walk(view, &index, cast.from[0], cast.from[1], cast.from[2], cast.to[0], cast.to[1],
+                     cast.to[2]);
+    walk.run();
 }

@@ -29,6 +29,12 @@ std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCoun
 
 BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
                        const rt::BufferContents& rc)
+    // The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the
+    // read then takes the record size).
+    : BufferView(triangles, regions, tc, rc, KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes) {}
+
+BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
+                       const rt::BufferContents& rc, std::int64_t stride)
     : triangleBuffer_(triangles),
       regionBuffer_(regions),
       triangleChanges_(tc.changes),
@@ -40,9 +46,7 @@ BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::Buffe
     triangleCount_ = triangleBytes_ / kTriangleBytes;
     triangleLimit_ = number_limit(static_cast<std::size_t>(triangleCount_));
     valueCount_ = static_cast<std::int64_t>(r.size()) / 4;
-    // The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the
-    // read then takes the record size).
-    stride_ = KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes;
+    stride_ = stride;
     plain_ = stride_ == kTriangleBytes && triangles != regions;
 }
 

@@ -104,6 +104,9 @@ class BufferView {
         : BufferView(triangles, regions, rt::buffer_contents(triangles), rt::buffer_contents(regions)) {}
     BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& t,
                const rt::BufferContents& r);
+    // The same with the stride of the runtime's triangle reads given (KAZ_colTriBytes otherwise).
+    BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& t,
+               const rt::BufferContents& r, std::int64_t stride);
     // The buffers' change counts when the view was made (rt::buffer_changes).
     std::uint64_t triangle_changes() const { return triangleChanges_; }
     std::uint64_t region_changes() const { return regionChanges_; }
@@ -132,6 +135,8 @@ class BufferView {
         }
         return triangle_in_order(number);
     }
+    // The same in the usual case (plain()), the read not noted: for casts that owe their reads.
+    Triangle record(std::int64_t number) const { return {triangles_ + 48 * number}; }
     // A seek to the leaf list and its count and n entries read.
     void read_leaf(std::int64_t index, std::int64_t n) const { note_region_position(4 * (index + 1 + n)); }
     // Record `number` was the last read (in the usual case, plain()).

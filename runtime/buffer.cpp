@@ -32,7 +32,8 @@ struct BufferData {
     Bytes bytes;
     BufferKind kind = buffer_fixed;
     std::size_t pos = 0;
-    std::uint64_t changes = 1;  // see buffer_changes; 0 is left for no buffer
+    std::uint64_t changes = 1;     // see buffer_changes; 0 is left for no buffer
+    OwedPosition* owed = nullptr;  // see buffer_owe_position
 };
 
 std::vector<std::unique_ptr<BufferData>> g_buffers;
@@ -40,6 +41,19 @@ std::vector<std::unique_ptr<BufferData>> g_buffers;
 BufferData* get(Buffer b) {
     if (b.id < 0 || static_cast<std::size_t>(b.id) >= g_buffers.size()) return nullptr;
     return g_buffers[b.id].get();
+}
+
+// The buffer, its owed position moved first (buffer_owe_position): for every operation that reads or
+// moves the position or changes the bytes.
+BufferData* settled(Buffer b) {
+    BufferData* d = get(b);
+    if (d && d->owed) {
+        OwedPosition* owner = d->owed;
+        d->owed = nullptr;
+        owner->settle();
+        d = get(b);  // the owner's reads may have added buffers
+    }
+    return d;
 }
 
 // Handles are never reused, so a stale handle names nothing instead of another buffer.
@@ -193,7 +207,7 @@ Buffer buffer_create(std::int64_t size, BufferKind kind, int) {
 }
 
 void buffer_delete(Buffer b) {
-    if (get(b)) g_buffers[b.id].reset();
+    if (settled(b)) g_buffers[b.id].reset();
 }
 
 bool buffer_exists(Buffer b) {
@@ -228,7 +242,7 @@ double buffer_peek(Buffer b, std::int64_t offset, BufferType type) {
 }
 
 double buffer_read(Buffer b, BufferType type) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d) {
         report_error(kReadOutsideBuffer);
         return 0.0;
@@ -248,7 +262,7 @@ double buffer_read(Buffer b, BufferType type) {
 }
 
 std::string buffer_read_string(Buffer b, BufferType type) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d || d->pos >= d->bytes.size()) {
         report_error(kReadOutsideBuffer);
         return {};
@@ -271,7 +285,7 @@ std::string buffer_read_string(Buffer b, BufferType type) {
 }
 
 void buffer_write(Buffer b, BufferType type, double value) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     const std::size_t n = static_cast<std::size_t>(buffer_sizeof(type));
     if (!d || n == 0) return;
     if (!ensure_writable(*d, d->pos, n)) return;
@@ -280,7 +294,7 @@ void buffer_write(Buffer b, BufferType type, double value) {
 }
 
 void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d) return;
     const std::size_t n = text.size() + (type == buffer_text ? 0 : 1);
     if (!ensure_writable(*d, d->pos, n)) return;
@@ -290,7 +304,7 @@ void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
 }
 
 void buffer_poke(Buffer b, std::int64_t offset, BufferType type, double value) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     const int n = buffer_sizeof(type);
     if (!d || n == 0 || offset < 0) return;
     if (!ensure_writable(*d, static_cast<std::size_t>(offset), static_cast<std::size_t>(n))) return;
@@ -298,7 +312,7 @@ void buffer_poke(Buffer b, std::int64_t offset, BufferType type, double value) {
 }
 
 void buffer_seek(Buffer b, SeekBase base, std::int64_t offset) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d) return;
     const auto size = static_cast<std::int64_t>(d->bytes.size());
     std::int64_t from = 0;
@@ -310,7 +324,7 @@ void buffer_seek(Buffer b, SeekBase base, std::int64_t offset) {
 }
 
 std::int64_t buffer_tell(Buffer b) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     return d ? static_cast<std::int64_t>(d->pos) : 0;
 }
 
@@ -321,6 +335,7 @@ std::int64_t buffer_get_size(Buffer b) {
 
 void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer destination,
                  std::int64_t dest_offset) {
+    settled(destination);
     BufferData* s = get(source);
     BufferData* t = get(destination);
     if (!s || !t || size <= 0 || offset < 0 || dest_offset < 0) return;
@@ -342,7 +357,7 @@ void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer d
 }
 
 void buffer_resize(Buffer b, std::int64_t new_size) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d) return;
     ++d->changes;
     d->bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(new_size, 0)), 0);
@@ -350,7 +365,7 @@ void buffer_resize(Buffer b, std::int64_t new_size) {
 }
 
 void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, std::int64_t size) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     const int n = buffer_sizeof(type);
     if (!d || n == 0 || offset < 0 || size <= 0) return;
     const std::size_t end =
@@ -361,7 +376,7 @@ void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, s
 }
 
 std::span<std::uint8_t> buffer_bytes(Buffer b) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d) return {};
     ++d->changes;
     return {d->bytes.data(), d->bytes.size()};
@@ -392,12 +407,23 @@ Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind 
 }
 
 std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer b) {
-    BufferData* d = get(b);
+    BufferData* d = settled(b);
     if (!d) return {};
     // A moved vector keeps its storage, so views into the bytes outlive the buffer.
     const auto bytes = std::make_shared<const Bytes>(std::move(d->bytes));
     g_buffers[b.id].reset();
     return {bytes, bytes->data()};
+}
+
+void buffer_owe_position(Buffer b, OwedPosition* owner) {
+    BufferData* d = get(b);
+    if (d && d->owed && d->owed != owner && owner != nullptr) d = settled(b);
+    if (d) d->owed = owner;
+}
+
+OwedPosition* buffer_position_owner(Buffer b) {
+    const BufferData* d = get(b);
+    return d ? d->owed : nullptr;
 }
 
 int buffer_live_count() {
