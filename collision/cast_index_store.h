@@ -5,7 +5,9 @@
 // The index is made by kaz_collision_optimize, the only writer of the grid and list, from the grid
 // and list it stores; it serves while the record holds those very vectors (a grid or list put there
 // by other code is cast over without an index). Indexes are kept by model id, and let go when the
-// model is gone (looked at whenever an index is made). Casts from several threads may share them.
+// model is gone (looked at whenever an index is made). Casts from several threads may share the
+// unpacked form's; the buffer form's casts, like every use of the runtime's buffers, are for one
+// thread at a time.
 #include <memory>
 
 #include "collision/cast_index.h"

@@ -45,14 +45,17 @@ BufferData* get(Buffer b) {
 
 // The buffer, its owed position moved first (buffer_owe_position): for every operation that reads or
 // moves the position or changes the bytes.
-BufferData* settled(Buffer b) {
+// Out of the way of the operations' own code, which has no call of its own to make.
+[[gnu::noinline, gnu::cold]] BufferData* settle_owed(Buffer b, BufferData& d) {
+    OwedPosition* owner = d.owed;
+    d.owed = nullptr;
+    owner->settle();
+    return get(b);
+}
+[[gnu::always_inline]] inline BufferData* settled(Buffer b) {
     BufferData* d = get(b);
-    if (d && d->owed) {
-        OwedPosition* owner = d->owed;
-        d->owed = nullptr;
-        owner->settle();
-        d = get(b);  // the owner's reads may have added buffers
-    }
+    if (d && d->owed) [[unlikely]]
+        return settle_owed(b, *d);
     return d;
 }
 
