@@ -62,6 +62,36 @@ struct Twins {
     }
 };
 
+// A second model on the buffers of another, registered for its lifetime; the buffers stay the
+// other's.
+class ModelOnTheSameBuffers {
+  public:
+    explicit ModelOnTheSameBuffers(const CollisionModel& owner) : id_(kaz__model_register()) {
+        ModelRecord& r = *kaz_model_get(id_);
+        r.loaded = true;
+        r.colTriBuffer = owner.record().colTriBuffer;
+        r.colRegionBuffer = owner.record().colRegionBuffer;
+    }
+    ~ModelOnTheSameBuffers() {
+        ModelRecord& r = *kaz_model_get(id_);
+        r.colTriBuffer = rt::Buffer();
+        r.colRegionBuffer = rt::Buffer();
+        kaz__model_unregister(id_);
+    }
+    ModelOnTheSameBuffers(const ModelOnTheSameBuffers&) = delete;
+    ModelOnTheSameBuffers& operator=(const ModelOnTheSameBuffers&) = delete;
+
+    // Casts it, and the twin the same literally.
+    void cast(const CollisionModel& twin, const Segment& s) const {
+        kaz_collision_cast_ray(id_, s[0], s[1], s[2], s[3], s[4], s[5]);
+        kaz_literal::cast_ray_buffer(twin.id(), s[0], s[1], s[2], s[3], s[4], s[5],
+                                     kaz_literal::kUnlimitedPasses);
+    }
+
+  private:
+    int id_;
+};
+
 bool served_by_an_index(const CollisionModel& model) {
     const auto view = kaz_collision::buffer_view(&model.record());
     return view && kaz_collision::buffer_index(model.id(), model.record(), *view) != nullptr;
@@ -189,18 +219,7 @@ TEST(OwedCastReadsTest, PositionsSurviveWhatComesBetween) {
         {"another stride set", [](const CollisionModel&, const CollisionModel&) { KAZ_colTriBytes = 52; }},
         {"a model on the same buffers cast over",
          [&](const CollisionModel& ours, const CollisionModel& twin) {
-             const int other = kaz__model_register();
-             ModelRecord& r = *kaz_model_get(other);
-             r.loaded = true;
-             r.colTriBuffer = ours.record().colTriBuffer;
-             r.colRegionBuffer = ours.record().colRegionBuffer;
-             const Segment& s = casts[0];
-             kaz_collision_cast_ray(other, s[0], s[1], s[2], s[3], s[4], s[5]);
-             kaz_literal::cast_ray_buffer(twin.id(), s[0], s[1], s[2], s[3], s[4], s[5],
-                                          kaz_literal::kUnlimitedPasses);
-             r.colTriBuffer = rt::Buffer();
-             r.colRegionBuffer = rt::Buffer();
-             kaz__model_unregister(other);
+             ModelOnTheSameBuffers(ours).cast(twin, casts[0]);
          }},
     };
     for (const Case& c : cases) {
@@ -220,19 +239,9 @@ TEST(OwedCastReadsTest, BuffersOutliveTheModelTheyWereCastThrough) {
     const CollisionModel holder(data), twin(data);
     const Twins both{holder, twin, "the model gone"};
     {
-        const int model = kaz__model_register();
-        ModelRecord& r = *kaz_model_get(model);
-        r.loaded = true;
-        r.colTriBuffer = holder.record().colTriBuffer;
-        r.colRegionBuffer = holder.record().colRegionBuffer;
-        for (const Segment& s : {Segment{30, 40, 60, 31, 42, -20}, Segment{5, 10, 95, 25, 30, 99}}) {
-            kaz_collision_cast_ray(model, s[0], s[1], s[2], s[3], s[4], s[5]);
-            kaz_literal::cast_ray_buffer(twin.id(), s[0], s[1], s[2], s[3], s[4], s[5],
-                                         kaz_literal::kUnlimitedPasses);
-        }
-        r.colTriBuffer = rt::Buffer();
-        r.colRegionBuffer = rt::Buffer();
-        kaz__model_unregister(model);
+        const ModelOnTheSameBuffers gone(holder);
+        for (const Segment& s : {Segment{30, 40, 60, 31, 42, -20}, Segment{5, 10, 95, 25, 30, 99}})
+            gone.cast(twin, s);
     }
     // Another model's first cast takes the thread's answer off the gone model's index and, making an
     // index of its own, lets go of the gone model's.
