@@ -33,6 +33,7 @@ class IndexBuilder {
         std::int64_t height = 0;
         index_->cornersExact = true;
         const std::array<double, 3> corner = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) index_->origin[k] = view_.value(1 + k);
         index_->root = classify(view_.value(0), 0, corner, view_.value(4), height);
         if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height))
             return nullptr;
@@ -213,7 +214,52 @@ class IndexBuilder {
     bool failed_ = false;
 };
 
+// The cells of the children on the sides the box reaches, the last of them without a call of its own
+// (most often, the box lies on one side of every mid-plane and there is one).
+bool may_read_in(const CastIndex& index, std::int32_t ref, const double corner[3], double V,
+                 const double lo[3], const double hi[3]) {
+    double F[3] = {corner[0], corner[1], corner[2]};
+    for (;;) {
+        if (CastIndex::is_leaf(ref))
+            return index.leaves[static_cast<std::size_t>(CastIndex::kFirstLeaf - ref)].count > 0;
+        if (ref < 0) return false;
+        const double h = V / 2;
+        int lower = 0, upper = 0;  // bit k: the box reaches that side of the mid-plane of axis k
+        for (int k = 0; k < 3; ++k) {
+            const double mid = F[k] + h;
+            lower |= lo[k] <= mid ? 1 << k : 0;
+            upper |= hi[k] >= mid ? 1 << k : 0;
+        }
+        const CastIndex::Block& block = index.blocks[static_cast<std::size_t>(ref)];
+        const int only = upper & ~lower, both = upper & lower;
+        for (int sub = both;; sub = (sub - 1) & both) {
+            const int octant = only | sub;
+            double child[3];
+            for (int k = 0; k < 3; ++k) child[k] = octant & (1 << k) ? F[k] + h : F[k];
+            if (sub == 0) {
+                ref = block.child[octant];
+                for (int k = 0; k < 3; ++k) F[k] = child[k];
+                V = h;
+                break;
+            }
+            if (may_read_in(index, block.child[octant], child, h, lo, hi)) return true;
+        }
+    }
+}
+
 }  // namespace
+
+bool may_read_triangle(const CastIndex& index, std::int32_t here, const double F[3], double V,
+                       const double s[3], const double e[3]) {
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        const double room = 1e-6 * (1 + std::fabs(s[k]) + std::fabs(e[k]));
+        lo[k] = std::min(s[k], e[k]) - room;
+        hi[k] = std::max(s[k], e[k]) + room;
+        if (!(lo[k] <= hi[k])) return true;  // not numbers
+    }
+    return may_read_in(index, here, F, V, lo, hi);
+}
 
 std::unique_ptr<const CastIndex> build_cast_index(const ListView& view) {
     return IndexBuilder(view, false).build();

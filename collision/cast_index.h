@@ -48,7 +48,8 @@ struct CastIndex {
         std::uint32_t count;       // the entries that name a triangle
     };
 
-    double magnitude = 0;  // the reach boxes hold for segments within it
+    double magnitude = 0;          // the reach boxes hold for segments within it
+    double origin[3] = {0, 0, 0};  // the tree's origin, as the walk reads it
     // Whether every block's upper children end where the block does, as the walk works the ends out
     // (corner + half + half equals corner + edge on every axis). Then a start the walk finds inside a
     // cell is inside the child it enters for it: on the child's upper axes it meets the very same end,
@@ -111,6 +112,15 @@ inline bool descent_passes(const CastIndex::StartCell& cell, const double s[3], 
     }
     return (passes & 7) == 7;
 }
+
+// Whether a leaf that names a triangle lies in a cell that the plain walk may enter, for the segment
+// from s to e (relative to the origin, as the walk takes it), in the cell with corner F and edge V
+// that is block `here`. The walk enters a child of a cell only on a side of each mid-plane that the
+// segment reaches or its start lies on (the entry child, then those beyond the crossings), so the
+// children on the sides that the segment's box reaches, with room for the tolerances and rounding
+// of its tests, hold all it enters.
+bool may_read_triangle(const CastIndex& index, std::int32_t here, const double F[3], double V,
+                       const double s[3], const double e[3]);
 
 // The index of the unpacked form, or nullptr when its tree is damaged, too deep for the pass bound,
 // or its root edge does not halve and double exactly down to its deepest level.

@@ -112,9 +112,10 @@ class SegmentCast {
         finish();
     }
 
-    // Whether the walk tested a leaf that names a triangle (with an index, owing its reads), which
-    // the plain walk reads too.
+    // Owing its reads: whether the walk met the reach of a leaf that names a triangle, which the
+    // plain walk reads too, and the cell it passed over whole, if it did.
     bool reads_triangle() const { return readsTriangle_; }
+    const kaz_collision::PassedCell& passed_over() const { return passedOver_; }
 
     kaz::RealArray result() const {
         return {e_[0] + origin_[0], e_[1] + origin_[1], e_[2] + origin_[2],
@@ -303,6 +304,7 @@ class SegmentCast {
         // A cell whose reach the segment misses holds nothing that can stop it.
         if (here_ >= 0 && reach_.misses(index_->blocks[static_cast<std::size_t>(here_)].reach)) {
             if constexpr (kNotesReads) left_out(current_cell());
+            if constexpr (kOwesReads) passedOver_ = {{F_[0], F_[1], F_[2]}, V_, here_};
             return false;
         }
         return true;
@@ -645,6 +647,7 @@ class SegmentCast {
     // The buffer form's reads with the index (find_reads_left_out).
     bool indexed_ = false;
     bool readsTriangle_ = false;
+    kaz_collision::PassedCell passedOver_;
     double from_[3], to_[3];        // the segment as given
     std::int32_t namingLeaf_ = -1;  // the last leaf read that names a triangle
     int cellsLeftOut_ = 0;          // the cells passed over after it, the latest kCellsKept kept
@@ -669,7 +672,7 @@ kaz::RealArray cast_buffer(int model, const ModelRecord* record, double x1, doub
     }
     SegmentCast<kaz_collision::BufferView, true> walk(*owing->view, owing->index, x1, y1, z1, x2, y2, z2);
     walk.run();
-    owing->owed->owe({{x1, y1, z1}, {x2, y2, z2}}, walk.reads_triangle());
+    owing->owed->owe({{x1, y1, z1}, {x2, y2, z2}}, walk.reads_triangle(), walk.passed_over());
     return walk.result();
 }
 

@@ -28,15 +28,28 @@ void OwedCastReads::settle() {
     unmark();
     const unsigned owed = count_;
     count_ = 0;
-    for (unsigned i = 0; i < owed; ++i) walk_again(casts_[(first_ + i) % kKept]);
+    for (unsigned i = 0; i < owed; ++i) walk_again(casts_[(first_ + i) % kKept].cast);
     first_ = 0;
 }
 
-void OwedCastReads::walk_oldest_again() {
-    unmark();
-    walk_again(casts_[first_]);
+void OwedCastReads::settle_oldest() {
+    const Owed& oldest = casts_[first_];
+    if (!reads_no_triangle(oldest)) {
+        unmark();
+        walk_again(oldest.cast);
+    }
     first_ = (first_ + 1) % kKept;
     --count_;
+}
+
+bool OwedCastReads::reads_no_triangle(const Owed& owed) const {
+    if (owed.passed.here < 0) return false;
+    double s[3], e[3];
+    for (int k = 0; k < 3; ++k) {
+        s[k] = owed.cast.from[k] - index_->origin[k];
+        e[k] = owed.cast.to[k] - index_->origin[k];
+    }
+    return !may_read_triangle(*index_, owed.passed.here, owed.passed.F, owed.passed.V, s, e);
 }
 
 void OwedCastReads::walk_again(const CastSegment& cast) const {

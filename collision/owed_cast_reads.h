@@ -8,9 +8,11 @@
 // are those the casts read, so each walk gives the reads its cast would have made.
 //
 // Every cast leaves the region position (it reads the tree's header at least); the triangle position
-// only when the plain walk reads a triangle. A cast known to read one (a leaf that names a triangle
-// was among those it tested) makes the casts before it irrelevant, so only the casts after the last
-// such are kept, the oldest walked again at once when more than kKept are owed.
+// only when the plain walk reads a triangle. A cast known to read one (it met the reach of a leaf
+// that names one) makes the casts before it irrelevant, so only the casts after the last such are
+// kept. When more than kKept are owed, the oldest is walked again at once, unless it passed over
+// the cell it started in where no leaf that names a triangle lies in its way (may_read_triangle):
+// then it reads none, and a later cast leaves the region position.
 //
 // Like the positions themselves, this is for one thread at a time per pair of buffers.
 #include <array>
@@ -26,6 +28,14 @@ struct CastSegment {
     double from[3], to[3];
 };
 
+// The cell a cast passed over whole, the one it started in (as a cast far from every triangle does),
+// or none (here < 0).
+struct PassedCell {
+    double F[3];
+    double V;
+    std::int32_t here = CastIndex::kNothing;
+};
+
 class OwedCastReads final : public rt::OwedPosition {
   public:
     static constexpr unsigned kKept = 16;
@@ -39,13 +49,16 @@ class OwedCastReads final : public rt::OwedPosition {
 
     // Owes the reads of a cast made with the index on the buffers as they are; `readsTriangle`: it
     // is known to read a triangle.
-    void owe(const CastSegment& cast, bool readsTriangle) {
+    void owe(const CastSegment& cast, bool readsTriangle, const PassedCell& passed) {
         if (readsTriangle) {
             count_ = 0;
         } else if (count_ == kKept) {
-            walk_oldest_again();
+            settle_oldest();
         }
-        casts_[(first_ + count_) % kKept] = cast;
+        Owed& slot = casts_[(first_ + count_) % kKept];
+        slot.cast = cast;
+        slot.passed.here = passed.here;
+        if (passed.here >= 0) slot.passed = passed;
         ++count_;
         if (!marked_) mark();
     }
@@ -59,12 +72,17 @@ class OwedCastReads final : public rt::OwedPosition {
   private:
     void mark();
     void unmark();
-    void walk_oldest_again();
+    struct Owed {
+        CastSegment cast;
+        PassedCell passed;
+    };
+    void settle_oldest();
+    bool reads_no_triangle(const Owed& owed) const;
     void walk_again(const CastSegment& cast) const;
 
     rt::Buffer triangles_, regions_;
     std::shared_ptr<const CastIndex> index_;
-    std::array<CastSegment, kKept> casts_;
+    std::array<Owed, kKept> casts_;
     unsigned first_ = 0, count_ = 0;
     bool marked_ = false;  // both buffers name this as their owner
 };

@@ -199,6 +199,28 @@ TEST(OwedCastReadsTest, LongRunsOfCastsReadingNoTriangle) {
     }
 }
 
+// A cast far from every triangle but for its end, which crosses a mid-plane just into a leaf that
+// names one, is walked again when it is the oldest owed: the plain walk reads that leaf. A cell of 16
+// whose lower leaves name a triangle each (the one at x, y < 8 the one hit below) and whose upper
+// leaves are empty, then casts in the upper half, which read nothing.
+TEST(OwedCastReadsTest, ACastEndingJustPastAMidPlaneReadsTheLeafBeyond) {
+    const std::vector<Triangle12> triangles = {with_normal({0.5, 0.5, 1, 7, 0.5, 1, 0.5, 7, 1}),
+                                               with_normal({11.6, 11.7, 1, 12.4, 11.7, 1, 12, 12.3, 1.2})};
+    const std::vector<double> values =
+        tree(8, {0, 0, 0}, 16, 2, {-16, -18, -18, -18, -20, -20, -20, -20, 1, 0, 1, 1, 0});
+    const std::vector<std::uint8_t> records = triangle_records(triangles), regions = float_bytes(values);
+    const CollisionModel ours(records, regions), twin(records, regions);
+    ASSERT_TRUE(served_by_an_index(ours));
+    const Twins both{ours, twin, "a cell of 16"};
+    for (const double end : {8.0, 7.9999999, 7.99}) {
+        both.cast({3, 3, 6, 3, 3, 0.5}, true, "the hit");
+        both.cast({10, 4, 12, 10, 4, end}, true, "down to z = " + std::to_string(end));
+        for (int i = 0; i < 2 * static_cast<int>(kaz_collision::OwedCastReads::kKept); ++i)
+            both.cast({9, 9, 14, 10, 10, 15}, true, "above");
+        both.expect_positions("after the casts above, from an end at z = " + std::to_string(end));
+    }
+}
+
 // What else may come between the casts and the look at the positions.
 TEST(OwedCastReadsTest, PositionsSurviveWhatComesBetween) {
     const CollisionData data = seeded_level_data(13, 12, 120, 4, 3, 6);
