@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "bench/support/instruction_zones.h"
-#include "tools/workloads/level_workloads.h"
 #include "collision/avoid.h"
 #include "collision/avoid_slope.h"
 #include "collision/cast_ray.h"
@@ -32,6 +31,7 @@
 #include "model/globals.h"
 #include "model/model_record.h"
 #include "runtime/buffer.h"
+#include "tools/workloads/level_workloads.h"
 
 namespace {
 
@@ -128,9 +128,21 @@ struct Bullet {
     }
 };
 
+// The casts raised by `by` units.
+std::vector<Segment> raised(std::vector<Segment> casts, double by) {
+    for (Segment& s : casts) {
+        s.from[2] += by;
+        s.to[2] += by;
+    }
+    return casts;
+}
+
 struct Workloads {
     LevelMesh mesh;
     std::vector<Segment> shortCasts = kaz::bench::w2_short_casts(mesh);
+    // Beside the workloads: the short casts 150 units higher, far above every triangle, which the
+    // buffer form must not walk twice for its read positions.
+    std::vector<Segment> highCasts = raised(shortCasts, 150);
     std::vector<Segment> longCasts = kaz::bench::w2_long_casts();
     std::vector<std::array<double, 3>> spheres = kaz::bench::w3_spheres(mesh);
     Toolkit toolkit{mesh};
@@ -229,7 +241,8 @@ void check_answers(Workloads& w) {
         const std::vector<Segment>& casts;
         CastAnswer expected;
     } casts[] = {{"W2 short casts", w.shortCasts, {4433, 3424.7536}},
-                 {"W2 long casts", w.longCasts, {1000, 466.9563}}};
+                 {"W2 long casts", w.longCasts, {1000, 466.9563}},
+                 {"W2 short casts raised 150", w.highCasts, {0, 0}}};
     for (const auto& c : casts) {
         for (const int model : {w.toolkit.buffered, w.toolkit.unpacked}) {
             const CastAnswer a = our_answer(model, c.casts);
@@ -351,6 +364,8 @@ void zones() {
                        [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.shortCasts, i))); });
     count_instructions("W2 long casts: floor", size(w.longCasts),
                        [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.longCasts, i))); });
+    count_instructions("W2 short casts raised 150: floor", size(w.highCasts),
+                       [&](long i) { benchmark::DoNotOptimize(w.bullet.cast(at(w.highCasts, i))); });
     count_instructions("W3 spheres: floor", size(w.spheres),
                        [&](long i) { benchmark::DoNotOptimize(w.bullet.contacts(at(w.spheres, i))); });
     for (const auto& f : forms) {
@@ -367,6 +382,8 @@ void zones() {
         count_instructions("W3 spheres: ours nearest point" + form, size(w.spheres), [&](long i) {
             benchmark::DoNotOptimize(our_nearest_point(f.model, at(w.spheres, i)));
         });
+        count_instructions("W2 short casts raised 150: ours" + form, size(w.highCasts),
+                           [&](long i) { benchmark::DoNotOptimize(our_cast(f.model, at(w.highCasts, i))); });
     }
 }
 
