@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "collision/cast_index_store.h"
 #include "collision/cast_ray.h"
-#include "collision/collision_view.h"
 #include "runtime/buffer.h"
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
@@ -22,11 +20,6 @@ namespace kaz_test {
 namespace {
 
 using Segment = std::array<double, 6>;
-
-bool served_by_an_index(const CollisionModel& model) {
-    const auto view = kaz_collision::buffer_view(&model.record());
-    return view && kaz_collision::buffer_index(model.id(), model.record(), *view) != nullptr;
-}
 
 // The public cast (the model is not optimized) and the buffer twin, each from the same read
 // positions as the literal twin: the same doubles, and both positions left where the literal reads
@@ -111,7 +104,7 @@ TEST(BufferCastIndexTest, CellsPassedOverLeaveThePositionsOfTheLiteralReads) {
         const CollisionData data = row_level(c.namingCell);
         ASSERT_TRUE(data.error.empty()) << data.error;
         const CollisionModel model(data);
-        ASSERT_TRUE(served_by_an_index(model)) << c.what;
+        ASSERT_NE(buffer_index_now(model), nullptr) << c.what;
         expect_literal_cast(model, {0.5, 3, 3, c.endCell * kCell + 4.5, 3, 3}, c.what);
         // Back again: the start's leaf is read last.
         expect_literal_cast(model, {c.endCell * kCell + 4.5, 3, 3, 0.5, 3, 3},
@@ -187,7 +180,7 @@ TEST(BufferCastIndexTest, WritesThroughTheSpanGiveTheLiteralAnswersOnTheNextCast
     };
     expect_literal_casts(model, "as built");
     for (const Write& w : writes) {
-        ASSERT_TRUE(served_by_an_index(model)) << w.what;
+        ASSERT_NE(buffer_index_now(model), nullptr) << w.what;
         w.write();
         expect_literal_casts(model, w.what);
     }

@@ -8,19 +8,12 @@
 #include <cstddef>
 #include <string>
 
-#include "collision/collision_view.h"
 #include "model/globals.h"
 #include "runtime/buffer.h"
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {
 namespace {
-
-const kaz_collision::CastIndex* index_now(const CollisionModel& model) {
-    const auto view = kaz_collision::buffer_view(&model.record());
-    EXPECT_TRUE(view.has_value());
-    return view ? kaz_collision::buffer_index(model.id(), model.record(), *view) : nullptr;
-}
 
 // Steps: 'S' a cast served by an index, '-' one without, 't' and 'r' a write into the triangle
 // and the region buffer (of a value no cast reads), ' ' nothing.
@@ -43,7 +36,7 @@ TEST(BufferIndexStoreTest, AnIndexLetGoWaitsTwiceAsLongAsTheLastBeforeTheNext) {
                 rt::buffer_poke(r.colRegionBuffer, 20, rt::buffer_f32, 0);  // a header value not read
                 break;
             case 'S': {
-                const kaz_collision::CastIndex* index = index_now(model);
+                const kaz_collision::CastIndex* index = buffer_index_now(model);
                 ASSERT_NE(index, nullptr) << at;
                 if (i > 0 && steps[i - 1] == 'S') {
                     EXPECT_EQ(index, last) << at << ": made again unchanged";
@@ -52,7 +45,7 @@ TEST(BufferIndexStoreTest, AnIndexLetGoWaitsTwiceAsLongAsTheLastBeforeTheNext) {
                 break;
             }
             case '-':
-                ASSERT_EQ(index_now(model), nullptr) << at;
+                ASSERT_EQ(buffer_index_now(model), nullptr) << at;
                 break;
         }
     }
@@ -80,10 +73,10 @@ TEST(BufferIndexStoreTest, BuffersNotReadAsRecordsOfTheirOwnGetNoIndex) {
         KAZ_colTriBytes = c.triangleBytes;
         if (c.oneBuffer) r.colTriBuffer = r.colRegionBuffer;
         for (int cast = 0; cast < 3; ++cast)
-            EXPECT_EQ(index_now(model), nullptr) << c.what << ", cast " << cast;
+            EXPECT_EQ(buffer_index_now(model), nullptr) << c.what << ", cast " << cast;
         KAZ_colTriBytes = 48;
         r.colTriBuffer = triangles;
-        EXPECT_NE(index_now(model), nullptr) << c.what << ": as read usually";
+        EXPECT_NE(buffer_index_now(model), nullptr) << c.what << ": as read usually";
     }
 }
 

@@ -6,7 +6,9 @@
 #include <numeric>
 #include <sstream>
 
+#include "collision/cast_index_store.h"
 #include "collision/collision_optimize.h"
+#include "collision/collision_view.h"
 #include "collision/segment_triangle.h"
 #include "model/globals.h"
 #include "runtime/buffer.h"
@@ -73,6 +75,12 @@ CollisionModel::~CollisionModel() {
 
 void CollisionModel::optimize() const {
     kaz_collision_optimize(id_);
+}
+
+const kaz_collision::CastIndex* buffer_index_now(const CollisionModel& model) {
+    const auto view = kaz_collision::buffer_view(&model.record());
+    EXPECT_TRUE(view.has_value()) << "the model's buffers have no view";
+    return view ? kaz_collision::buffer_index(model.id(), model.record(), *view) : nullptr;
 }
 
 std::vector<double> tree(double root, std::array<double, 3> origin, double edge, double count,

@@ -14,6 +14,10 @@
 #include "math/real_array.h"
 #include "model/model_record.h"
 
+namespace kaz_collision {
+struct CastIndex;
+}
+
 namespace kaz_test {
 
 using Triangle9 = std::array<double, 9>;
@@ -46,6 +50,10 @@ class CollisionModel {
   private:
     int id_ = -1;
 };
+
+// The index the buffer form's cast gets for the model's buffers as they are now (made at the first
+// call), or nullptr.
+const kaz_collision::CastIndex* buffer_index_now(const CollisionModel& model);
 
 // A tree of hand-written values: the header (root value, origin, edge, count) then `body` from
 // value 8 on.

@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "collision/cast_index_store.h"
 #include "collision/cast_ray.h"
-#include "collision/collision_view.h"
 #include "collision/owed_cast_reads.h"
 #include "model/globals.h"
 #include "runtime/buffer.h"
@@ -92,11 +90,6 @@ class ModelOnTheSameBuffers {
     int id_;
 };
 
-bool served_by_an_index(const CollisionModel& model) {
-    const auto view = kaz_collision::buffer_view(&model.record());
-    return view && kaz_collision::buffer_index(model.id(), model.record(), *view) != nullptr;
-}
-
 // Segments over a level of `size` units: down onto it, low across it, short ones in every
 // direction, and some high above it, where no leaf that names a triangle lies.
 Segment random_segment(std::mt19937& rng, double size) {
@@ -133,7 +126,7 @@ TEST(OwedCastReadsTest, SequencesOfCastsAndOperationsGiveTheLiteralPositions) {
             seeded_level_data(level.seed, level.cells, level.size, level.depth, level.perLeaf, level.padding);
         ASSERT_TRUE(data.error.empty()) << data.error;
         const CollisionModel ours(data), twin(data);
-        ASSERT_TRUE(served_by_an_index(ours));
+        ASSERT_NE(buffer_index_now(ours), nullptr);
         const Twins both{ours, twin, "level " + std::to_string(level.seed)};
         std::mt19937 rng(level.seed);
         int casts = 0, runLeft = 1;
@@ -210,7 +203,7 @@ TEST(OwedCastReadsTest, ACastEndingJustPastAMidPlaneReadsTheLeafBeyond) {
         tree(8, {0, 0, 0}, 16, 2, {-16, -18, -18, -18, -20, -20, -20, -20, 1, 0, 1, 1, 0});
     const std::vector<std::uint8_t> records = triangle_records(triangles), regions = float_bytes(values);
     const CollisionModel ours(records, regions), twin(records, regions);
-    ASSERT_TRUE(served_by_an_index(ours));
+    ASSERT_NE(buffer_index_now(ours), nullptr);
     const Twins both{ours, twin, "a cell of 16"};
     for (const double end : {8.0, 7.9999999, 7.99}) {
         both.cast({3, 3, 6, 3, 3, 0.5}, true, "the hit");
