@@ -93,7 +93,6 @@ class SegmentCast {
             reach_.set(s_, e_, d_, index_->magnitude);
             if (!reach_.active()) index_ = nullptr;
         }
-        indexed_ = index_ != nullptr;
         if constexpr (kNotesReads) {
             for (int k = 0; k < 3; ++k) {
                 from_[k] = start[k];
@@ -500,7 +499,7 @@ class SegmentCast {
     void finish() {
         if constexpr (kOwesReads) return;
         if constexpr (kNotesReads) {
-            if (indexed_ && !find_reads_left_out()) return;
+            if (index_ && !find_reads_left_out()) return;
         }
         view_.finish();
     }
@@ -645,7 +644,6 @@ class SegmentCast {
     std::int32_t here_ = CastIndex::kNothing;  // the current node in the index
     kaz_collision::SegmentReach reach_;        // the segment as it is now, against the index's boxes
     // The buffer form's reads with the index (find_reads_left_out).
-    bool indexed_ = false;
     bool readsTriangle_ = false;
     kaz_collision::PassedCell passedOver_;
     double from_[3], to_[3];        // the segment as given
@@ -697,11 +695,10 @@ kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, d
 
 void kaz_collision::cast_buffer_with_reads(rt::Buffer triangles, rt::Buffer regions, const CastIndex& index,
                                            const CastSegment& cast) {
-    const rt::BufferContents t = rt::buffer_contents(triangles), r = rt::buffer_contents(regions);
-    if (t.changes == 0 || r.changes == 0) return;
     // The casts owed were made with records 48 bytes apart, whatever the stride is now.
-    const BufferView view(triangles, regions, t, r, 48);
-    SegmentCast walk(view, &index, cast.from[0], cast.from[1], cast.from[2], cast.to[0], cast.to[1],
+    const std::optional<BufferView> view = buffer_view(triangles, regions, 48);
+    if (!view) return;
+    SegmentCast walk(*view, &index, cast.from[0], cast.from[1], cast.from[2], cast.to[0], cast.to[1],
                      cast.to[2]);
     walk.run();
 }

@@ -12,6 +12,12 @@ namespace {
 constexpr std::int64_t kTriangleBytes = 48;
 constexpr std::int64_t kHeaderValues = 8;
 
+// The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the read
+// then takes the record size).
+std::int64_t triangle_read_stride() {
+    return KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes;
+}
+
 void seek(rt::Buffer buffer, std::int64_t at) {
     // The position converts to whatever offset type the runtime takes; it lies within the buffer.
     if (at >= 0) rt::buffer_seek(buffer, rt::buffer_seek_start, at);
@@ -29,9 +35,7 @@ std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCoun
 
 BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
                        const rt::BufferContents& rc)
-    // The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the
-    // read then takes the record size).
-    : BufferView(triangles, regions, tc, rc, KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes) {}
+    : BufferView(triangles, regions, tc, rc, triangle_read_stride()) {}
 
 BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
                        const rt::BufferContents& rc, std::int64_t stride)
@@ -91,10 +95,13 @@ std::optional<ListView> list_view(const ModelRecord* model) {
 
 std::optional<BufferView> buffer_view(const ModelRecord* model) {
     if (model == nullptr) return std::nullopt;
-    const rt::Buffer tri = model->colTriBuffer, reg = model->colRegionBuffer;
-    const rt::BufferContents t = rt::buffer_contents(tri), r = rt::buffer_contents(reg);
+    return buffer_view(model->colTriBuffer, model->colRegionBuffer, triangle_read_stride());
+}
+
+std::optional<BufferView> buffer_view(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride) {
+    const rt::BufferContents t = rt::buffer_contents(triangles), r = rt::buffer_contents(regions);
     if (t.changes == 0 || r.changes == 0) return std::nullopt;
-    BufferView view(tri, reg, t, r);
+    BufferView view(triangles, regions, t, r, stride);
     if (view.value_count() < kHeaderValues) return std::nullopt;
     return view;
 }

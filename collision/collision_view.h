@@ -131,7 +131,7 @@ class BufferView {
     Triangle triangle(std::int64_t number) const {
         if (plain_) [[likely]] {
             lastTriangle_ = number;
-            return {triangles_ + 48 * number};
+            return record(number);
         }
         return triangle_in_order(number);
     }
@@ -175,5 +175,7 @@ class BufferView {
 // region tree shorter than its 8-value header).
 std::optional<ListView> list_view(const ModelRecord* model);
 std::optional<BufferView> buffer_view(const ModelRecord* model);
+// The buffer form of two buffers read with that stride of the triangle reads.
+std::optional<BufferView> buffer_view(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride);
 
 }  // namespace kaz_collision
