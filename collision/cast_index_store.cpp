@@ -68,40 +68,26 @@ struct Store {
 // without the lock while nothing changed.
 std::atomic<std::uint64_t> g_changes{0};
 
-// A thread's last answer: the index (kept alive here) for a model as its record was then, with the
-// vectors or buffers it was made from (for the buffer form, kept only once an index was made from
-// the buffers as they are).
-template <class Seen>
+// A thread's last answer for a model as its record was then, with the vectors or buffers it was
+// made from (for the buffer form, kept only once an index was made from the buffers as they are),
+// and what the casts take from it: plain values, so that the thread's copy is there without a
+// first-use test. What keeps that alive is beside it (AnswerOwners).
+template <class Seen, class Setting>
 struct LastAnswer {
     int model = -1;
     const ModelRecord* record = nullptr;
     Seen seen;
     std::uint64_t changes = 0;
+    Setting setting{};
+};
+struct AnswerOwners {
     std::shared_ptr<const CastIndex> index;
+    std::optional<BufferView> view;       // the buffer form's
+    std::shared_ptr<OwedCastReads> owed;  // the buffer form's
 };
-
-// The buffer form's keeps what its casts take, made with it.
-struct BufferAnswer : LastAnswer<BuffersSeen> {
-    std::optional<BufferView> view;
-    std::shared_ptr<OwedCastReads> owed;
-};
-
-// The same answer as each cast looks at it: plain values, so that the thread's copy is there without
-// a first-use test.
-struct CastAnswer {
-    int model = -1;
-    const ModelRecord* record = nullptr;
-    BuffersSeen seen;
-    std::uint64_t changes = 0;
-    BufferCastSetting setting;  // view nullptr: none
-};
-constinit thread_local CastAnswer t_castAnswer;
-
-template <class Answer>
-Answer& last_answer() {
-    static thread_local Answer answer;
-    return answer;
-}
+constinit thread_local LastAnswer<VectorsSeen, const CastIndex*> t_unpackedAnswer;
+constinit thread_local LastAnswer<BuffersSeen, BufferCastSetting> t_bufferAnswer;
+thread_local AnswerOwners t_unpackedOwners, t_bufferOwners;
 
 Store& store() {
     static Store s;
@@ -170,36 +156,34 @@ void make_unpacked_index(int model, const ModelRecord& record) {
 }
 
 const CastIndex* unpacked_index(int model, const ModelRecord& record) {
-    LastAnswer<VectorsSeen>& last = last_answer<LastAnswer<VectorsSeen>>();
+    auto& last = t_unpackedAnswer;
     if (last.model == model && last.record == &record &&
         last.changes == g_changes.load(std::memory_order_acquire) && same_unpacked(last.seen, record)) {
-        return last.index.get();
+        return last.setting;
     }
     Store& s = store();
     const std::lock_guard lock(s.mutex);
-    last = LastAnswer<VectorsSeen>();
-    last.model = model;
-    last.record = &record;
-    last.seen = vectors_of(record);
-    last.changes = g_changes.load(std::memory_order_acquire);
+    t_unpackedOwners = AnswerOwners();
+    last = {model, &record, vectors_of(record), g_changes.load(std::memory_order_acquire), nullptr};
     const auto found = s.entries.find(model);
     if (found == s.entries.end()) return nullptr;
     const Entry& e = found->second;
     if (e.record != &record || !same_unpacked(e.vectors, record)) return nullptr;
-    last.index = e.unpacked;
-    return last.index.get();
+    t_unpackedOwners.index = e.unpacked;
+    last.setting = e.unpacked.get();
+    return last.setting;
 }
 
 const CastIndex* buffer_index(int model, const ModelRecord& record, const BufferView& view) {
     if (!view.plain()) return nullptr;
     const BuffersSeen now = buffers_of(view);
-    BufferAnswer& last = last_answer<BufferAnswer>();
+    auto& last = t_bufferAnswer;
     if (last.model == model && last.record == &record && last.seen == now &&
         last.changes == g_changes.load(std::memory_order_acquire)) {
-        return last.index.get();
+        return last.setting.index;
     }
-    last = BufferAnswer();
-    t_castAnswer = CastAnswer();
+    last = {};
+    t_bufferOwners = AnswerOwners();
     Store& s = store();
     const std::lock_guard lock(s.mutex);
     Entry& e = entry_of(s, model, record);
@@ -217,21 +201,21 @@ const CastIndex* buffer_index(int model, const ModelRecord& record, const Buffer
         e.bufferMade = true;
         g_changes.fetch_add(1, std::memory_order_release);
     }
-    last.model = model;
-    last.record = &record;
-    last.seen = now;
-    last.changes = g_changes.load(std::memory_order_acquire);
-    last.index = e.buffer;
+    AnswerOwners& owners = t_bufferOwners;
+    owners.index = e.buffer;
+    BufferCastSetting setting{nullptr, e.buffer.get(), nullptr};
     if (e.owed) {
-        last.view = view;
-        last.owed = e.owed;
-        t_castAnswer = {model, &record, now, last.changes, {&*last.view, last.index.get(), last.owed.get()}};
+        owners.view = view;
+        owners.owed = e.owed;
+        setting.view = &*owners.view;
+        setting.owed = e.owed.get();
     }
-    return last.index.get();
+    last = {model, &record, now, g_changes.load(std::memory_order_acquire), setting};
+    return setting.index;
 }
 
 const BufferCastSetting* buffer_cast_setting(int model, const ModelRecord& record) {
-    const CastAnswer& last = t_castAnswer;
+    const auto& last = t_bufferAnswer;
     const rt::Buffer triangles = record.colTriBuffer, regions = record.colRegionBuffer;
     if (last.setting.owed == nullptr || last.model != model || last.record != &record ||
         triangles.id != last.seen.triangles || regions.id != last.seen.regions ||
