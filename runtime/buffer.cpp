@@ -43,15 +43,16 @@ BufferData* get(Buffer b) {
     return g_buffers[b.id].get();
 }
 
-// The buffer, its owed position moved first (buffer_owe_position): for every operation that reads or
-// moves the position or changes the bytes.
-// Out of the way of the operations' own code, which has no call of its own to make.
+// Settles the buffer's owed position, out of the way of the operations' own code, which has no call
+// of its own to make.
 [[gnu::noinline, gnu::cold]] BufferData* settle_owed(Buffer b, BufferData& d) {
     OwedPosition* owner = d.owed;
     d.owed = nullptr;
     owner->settle();
     return get(b);
 }
+// The buffer, its owed position moved first (buffer_owe_position): for every operation that reads or
+// moves the position or changes the bytes.
 [[gnu::always_inline]] inline BufferData* settled(Buffer b) {
     BufferData* d = get(b);
     if (d && d->owed) [[unlikely]]
