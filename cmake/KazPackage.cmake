@@ -1,26 +1,33 @@
 # The toolkit as a CMake package: each layer library gets a namespaced name (kaz::model for
-# kaz_model, the same inside the build and from the installed package), its folder's headers as a
-# header set, and kaz::kaz links all of them.
+# kaz_model, the same inside the build and from the installed package), its folder's public headers
+# (every header but those its kaz_add_library call names PRIVATE_HEADERS) as a header set, and
+# kaz::kaz links all of them.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(KAZ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/kaz)
-# Headers install under include/kaz and are included as in the sources ("model/model_load.h").
-set(KAZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kaz)
+# Headers install under include/kaz and are included as in the sources (<kaz/model/model_load.h>),
+# with include/ as the include folder.
+set(KAZ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
 # The generated demo model files, for the examples to load.
 set(KAZ_INSTALL_SAMPLESDIR ${CMAKE_INSTALL_DATADIR}/kaz/samples)
 
-# kaz_package_layers(<name> <target> <folder> ...): triples, bottom layer first.
+# kaz_package_layers(<name> <target> ...): pairs, bottom layer first.
 function(kaz_package_layers)
     set(targets "")
     set(args ${ARGN})
     while(args)
-        list(POP_FRONT args name target folder)
+        list(POP_FRONT args name target)
         if(NOT TARGET ${target})
             continue()
         endif()
         # Headers are globbed so that one added to the folder is installed without touching this.
-        file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+        get_target_property(folder ${target} SOURCE_DIR)
+        get_target_property(private ${target} KAZ_PRIVATE_HEADERS)
+        file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+        if(private)
+            list(REMOVE_ITEM headers ${private})
+        endif()
         target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
         set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
         add_library(kaz::${name} ALIAS ${target})

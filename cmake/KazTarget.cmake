@@ -13,13 +13,27 @@ function(kaz_set_options target)
     endif()
 endfunction()
 
+# kaz_add_library(<name> <sources>... [PRIVATE_HEADERS <header>...]): a static library of the
+# project. Headers are included from the repository root (<kaz/runtime/numeric.h>); the package sets
+# its own folder for installed ones. Users of the headers need C++20 (std::span, <numbers>).
+# A layer's headers are public, and installed with the package (cmake/KazPackage.cmake), except
+# those named after PRIVATE_HEADERS (file names in the library's folder): the toolkit's own internals,
+# which no public header may include (the layering test checks it).
 function(kaz_add_library name)
-    add_library(${name} STATIC ${ARGN})
-    # Headers are included from the repository root ("runtime/numeric.h"); the package sets its own
-    # folder for installed ones. Users of the headers need C++20 (std::span, <numbers>).
+    cmake_parse_arguments(L "" "" "PRIVATE_HEADERS" ${ARGN})
+    add_library(${name} STATIC ${L_UNPARSED_ARGUMENTS})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
     target_compile_features(${name} PUBLIC cxx_std_20)
     kaz_set_options(${name})
+    set(private "")
+    foreach(header ${L_PRIVATE_HEADERS})
+        cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+        if(NOT EXISTS ${header})
+            message(FATAL_ERROR "${name}: the private header ${header} does not exist")
+        endif()
+        list(APPEND private ${header})
+    endforeach()
+    set_property(TARGET ${name} PROPERTY KAZ_PRIVATE_HEADERS ${private})
 endfunction()
 
 # A GoogleTest executable registered with CTest as one test: its tests run in one process, where those

@@ -1,6 +1,7 @@
 # Writes the build's target graph for the layering test (tests/layering): each target of the project
 # with its kind (a layer of the package, another library, or a program), its sources inside the
-# source tree, and the project's targets it links directly.
+# source tree, its public headers (those the package installs), and the project's targets it links
+# directly.
 function(kaz__targets_below dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -46,6 +47,13 @@ function(kaz_write_target_graph path)
                     string(APPEND text "source ${t} ${abs}\n")
                 endif()
             endforeach()
+            get_target_property(headers ${t} HEADER_SET)
+            if(headers)
+                foreach(h ${headers})
+                    cmake_path(RELATIVE_PATH h BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+                    string(APPEND text "header ${t} ${h}\n")
+                endforeach()
+            endif()
         endif()
         foreach(l ${links})
             if(TARGET ${l})

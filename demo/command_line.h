@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/game/input_script.h"
+#include <kaz/runtime/game/input_script.h>
 
 namespace demo {
 

@@ -1,13 +1,13 @@
 #include "demo/controller_common.h"
 
-#include "math/vector.h"
-#include "model/light.h"
-#include "runtime/game/game.h"
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/state.h"
-#include "runtime/gpu/text.h"
-#include "runtime/numeric.h"
+#include <kaz/math/vector.h>
+#include <kaz/model/light.h>
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/gpu/text.h>
+#include <kaz/runtime/numeric.h>
 
 namespace demo {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "math/real_array.h"
-#include "runtime/matrices.h"
+#include <kaz/math/real_array.h>
+#include <kaz/runtime/matrices.h>
 
 namespace demo {
 

@@ -1,11 +1,11 @@
 #include "demo/demo1.h"
 
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/game/game.h>
 #include "demo/controller_common.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/model_load.h"
-#include "model/texture_registry.h"
-#include "runtime/game/game.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "demo/demo2.h"
 
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/game/game.h>
 #include "demo/controller_common.h"
 #include "demo/material_files.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/model_load.h"
-#include "model/texture_registry.h"
-#include "runtime/game/game.h"
 
 namespace {
 

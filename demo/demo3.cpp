@@ -2,17 +2,17 @@
 
 #include <string_view>
 
+#include <kaz/math/matrix.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/light.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/node.h>
+#include <kaz/model/path_sample.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/game/game.h>
 #include "demo/controller_common.h"
 #include "demo/material_files.h"
-#include "math/matrix.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/light.h"
-#include "model/model_load.h"
-#include "model/node.h"
-#include "model/path_sample.h"
-#include "model/texture_registry.h"
-#include "runtime/game/game.h"
 
 namespace {
 

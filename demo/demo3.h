@@ -2,8 +2,8 @@
 // Demo 3: a level whose nodes place material spheres and path-following point lights.
 #include <array>
 
+#include <kaz/runtime/matrices.h>
 #include "demo/orbiting_controller.h"
-#include "runtime/matrices.h"
 
 class oDemo3 : public demo::OrbitingController {
   public:

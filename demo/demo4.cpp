@@ -1,13 +1,13 @@
 #include "demo/demo4.h"
 
-#include "animation/animation_linearize.h"
-#include "animation/sample_create.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/game/game.h>
 #include "demo/controller_common.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/model_load.h"
-#include "model/texture_registry.h"
-#include "runtime/game/game.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "demo/demo5.h"
 
-#include "animation/pose.h"
-#include "animation/sample_from_pose.h"
+#include <kaz/animation/pose.h>
+#include <kaz/animation/sample_from_pose.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/game/game.h>
 #include "demo/controller_common.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/model_load.h"
-#include "model/texture_registry.h"
-#include "runtime/game/game.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Demo 5: a pose edited every frame so the character's head follows the mouse.
-#include "animation/pose_edit.h"
+#include <kaz/animation/pose_edit.h>
 #include "demo/orbiting_controller.h"
 
 class oDemo5 : public demo::OrbitingController {

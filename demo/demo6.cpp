@@ -1,20 +1,20 @@
 #include "demo/demo6.h"
 
-#include "animation/animation_linearize.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/light.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/node.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/game/keys.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/numeric.h>
 #include "demo/controller_common.h"
 #include "demo/demo6_camera.h"
 #include "demo/demo6_globals.h"
 #include "demo/demo6_player.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/light.h"
-#include "model/model_load.h"
-#include "model/node.h"
-#include "model/texture_registry.h"
-#include "runtime/game/game.h"
-#include "runtime/game/keys.h"
-#include "runtime/gpu/state.h"
-#include "runtime/numeric.h"
 
 int modPlayer = -1;
 int modShadow = -1;

@@ -1,6 +1,6 @@
 #pragma once
 // Demo 6: the platformer's room controller and its level drawer.
-#include "runtime/game/instance.h"
+#include <kaz/runtime/game/instance.h>
 
 class oDemo6 : public rt::Instance {
   public:

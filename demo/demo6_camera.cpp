@@ -1,12 +1,12 @@
 #include "demo/demo6_camera.h"
 
+#include <kaz/math/interpolate.h>
+#include <kaz/math/matrix.h>
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/context.h>
 #include "demo/controller_common.h"
 #include "demo/demo6_player.h"
-#include "math/interpolate.h"
-#include "math/matrix.h"
-#include "runtime/game/game.h"
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/context.h"
 
 void oDemo6Camera::create() {
     demo::set_render_state();

@@ -1,7 +1,7 @@
 #pragma once
 // Demo 6's chase camera: follows the first player from behind and above, its orientation smoothed.
-#include "runtime/game/instance.h"
-#include "runtime/matrices.h"
+#include <kaz/runtime/game/instance.h>
+#include <kaz/runtime/matrices.h>
 
 class oDemo6Camera : public rt::Instance {
   public:

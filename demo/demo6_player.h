@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "runtime/game/instance.h"
-#include "runtime/matrices.h"
+#include <kaz/runtime/game/instance.h>
+#include <kaz/runtime/matrices.h>
 
 class oDemo6Player : public rt::Instance {
   public:

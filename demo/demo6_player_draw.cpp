@@ -1,12 +1,12 @@
-#include "animation/sample_blend.h"
-#include "animation/sample_create.h"
+#include <kaz/animation/sample_blend.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/model/draw.h>
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/numeric.h>
+#include <kaz/shaders/programs.h>
 #include "demo/demo6_globals.h"
 #include "demo/demo6_player.h"
-#include "model/draw.h"
-#include "runtime/gpu/shader.h"
-#include "runtime/gpu/state.h"
-#include "runtime/numeric.h"
-#include "shaders/programs.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "animation/animation_lookup.h"
-#include "animation/sample_create.h"
-#include "collision/avoid_slope.h"
-#include "collision/cast_ray.h"
+#include <kaz/animation/animation_lookup.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/collision/avoid_slope.h>
+#include <kaz/collision/cast_ray.h>
+#include <kaz/math/matrix.h>
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/game/keys.h>
+#include <kaz/runtime/numeric.h>
 #include "demo/demo6_camera.h"
 #include "demo/demo6_globals.h"
 #include "demo/demo6_player.h"
-#include "math/matrix.h"
-#include "runtime/game/game.h"
-#include "runtime/game/keys.h"
-#include "runtime/numeric.h"
 
 namespace {
 

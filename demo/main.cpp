@@ -6,12 +6,12 @@
 #include <system_error>
 #include <vector>
 
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/report.h>
 #include "demo/command_line.h"
 #include "demo/data_files.h"
 #include "demo/rooms.h"
-#include "runtime/files.h"
-#include "runtime/game/game.h"
-#include "runtime/report.h"
 
 #ifndef KAZ_DEMO_DATA_DIR
 #define KAZ_DEMO_DATA_DIR "data/"

@@ -1,7 +1,7 @@
 #include "demo/orbiting_controller.h"
 
+#include <kaz/runtime/game/game.h>
 #include "demo/controller_common.h"
-#include "runtime/game/game.h"
 
 namespace demo {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "runtime/game/instance.h"
-#include "runtime/matrices.h"
+#include <kaz/runtime/game/instance.h>
+#include <kaz/runtime/matrices.h>
 
 namespace demo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The demo's seven rooms in room order, each holding one placed instance.
-#include "runtime/game/room.h"
+#include <kaz/runtime/game/room.h>
 
 inline constexpr int rm_initialize = 0;
 inline constexpr int rm_demo1 = 1;

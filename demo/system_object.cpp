@@ -1,9 +1,9 @@
 #include "demo/system_object.h"
 
+#include <kaz/model/init.h>
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/game/keys.h>
 #include "demo/rooms.h"
-#include "model/init.h"
-#include "runtime/game/game.h"
-#include "runtime/game/keys.h"
 
 void oSystem::create() {
     kaz_init();

@@ -1,6 +1,6 @@
 #pragma once
 // The persistent system object: sets the toolkit up once and switches between the demo rooms.
-#include "runtime/game/instance.h"
+#include <kaz/runtime/game/instance.h>
 
 class oSystem : public rt::Instance {
   public:

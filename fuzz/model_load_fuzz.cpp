@@ -10,14 +10,14 @@
 #include <fstream>
 #include <string>
 
-#include "model/destroy.h"
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/model_load.h"
-#include "model/texture_registry.h"
-#include "runtime/files.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/report.h"
+#include <kaz/model/destroy.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/report.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collision/region_tree_builder.h"
+#include <kaz/collision/region_tree_builder.h>
 #include "tools/model_writer/model_file_writer.h"
 
 using namespace kaz_writer;

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/obj_import.h"
-#include "model/init.h"
-#include "runtime/buffer.h"
-#include "runtime/files.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/report.h"
+#include <kaz/compiler/obj_import.h>
+#include <kaz/model/init.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/report.h>
 #include "tests/compiler/obj_import_literal.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "animation/kaz_animation.h"
-#include "model/model_record.h"
+#include <kaz/animation/kaz_animation.h>
+#include <kaz/model/model_record.h>
 
 namespace {
 

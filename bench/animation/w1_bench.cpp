@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "animation/kaz_animation.h"
+#include <kaz/animation/kaz_animation.h>
 #include "bench/animation/w1_workload.h"
 #include "bench/support/instruction_zones.h"
 #include "tests/animation/sampling_oracle.h"

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <random>
 
-#include "animation/animation_linearize.h"
-#include "animation/sample_blend.h"
-#include "animation/sample_create.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/animation/sample_blend.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/math/dualquat.h>
+#include <kaz/model/model_record.h>
 #include "bench/support/workload_random.h"
-#include "math/dualquat.h"
-#include "model/model_record.h"
 
 namespace kaz::bench {
 namespace {

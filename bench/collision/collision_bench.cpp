@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
+#include <kaz/collision/avoid.h>
+#include <kaz/collision/avoid_slope.h>
+#include <kaz/collision/cast_ray.h>
+#include <kaz/collision/collision_optimize.h>
+#include <kaz/collision/nearest_surface_point.h>
+#include <kaz/collision/region_lookup.h>
+#include <kaz/collision/region_tree_builder.h>
+#include <kaz/collision/triangle_access.h>
+#include <kaz/collision/triangle_nearest_point.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/buffer.h>
 #include "bench/support/instruction_zones.h"
-#include "collision/avoid.h"
-#include "collision/avoid_slope.h"
-#include "collision/cast_ray.h"
-#include "collision/collision_optimize.h"
-#include "collision/nearest_surface_point.h"
-#include "collision/region_lookup.h"
-#include "collision/region_tree_builder.h"
-#include "collision/triangle_access.h"
-#include "collision/triangle_nearest_point.h"
-#include "model/globals.h"
-#include "model/model_record.h"
-#include "runtime/buffer.h"
 #include "tools/workloads/level_workloads.h"
 
 namespace {

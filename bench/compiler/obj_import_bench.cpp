@@ -18,16 +18,16 @@
 #include <memory>
 #include <string>
 
+#include <kaz/compiler/obj_import.h>
+#include <kaz/model/init.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/report.h>
 #include "bench/compiler/obj_workloads.h"
 #include "bench/support/instruction_zones.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/workload_files.h"
-#include "compiler/obj_import.h"
-#include "model/init.h"
-#include "runtime/files.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/report.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The math on the skinning and drawing paths: run by hand, never by the tests.
 #include <benchmark/benchmark.h>
 
+#include <kaz/math/dualquat.h>
+#include <kaz/math/matrix.h>
+#include <kaz/math/vector.h>
 #include "bench/support/instruction_zones.h"
-#include "math/dualquat.h"
-#include "math/matrix.h"
-#include "math/vector.h"
 
 namespace {
 

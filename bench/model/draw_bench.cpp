@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/light.h>
+#include <kaz/model/model_record.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/matrices.h>
 #include "bench/model/raw_gl_floor.h"
 #include "bench/support/instruction_zones.h"
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/light.h"
-#include "model/model_record.h"
-#include "model/texture_registry.h"
-#include "runtime/buffer.h"
-#include "runtime/files.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/matrices.h"
 
 namespace {
 

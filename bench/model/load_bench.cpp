@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
+#include <kaz/model/destroy.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/report.h>
 #include "bench/support/instruction_zones.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/workload_files.h"
 #include "bench/support/workload_random.h"
-#include "model/destroy.h"
-#include "model/init.h"
-#include "model/model_load.h"
-#include "model/model_record.h"
-#include "runtime/files.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/report.h"
 #include "tools/model_writer/model_file_writer.h"
 
 namespace {

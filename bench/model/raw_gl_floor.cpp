@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/gpu/shader.h"
-#include "shaders/shaders.h"
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/shaders/shaders.h>
 
 namespace kaz::bench {
 namespace {

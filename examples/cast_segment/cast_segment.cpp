@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "collision/cast_ray.h"
-#include "model/init.h"
-#include "model/model_load.h"
-#include "runtime/gpu/context.h"
+#include <kaz/collision/cast_ray.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_load.h>
+#include <kaz/runtime/gpu/context.h>
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : KAZ_SAMPLES_DIR "/Demo 6/LevelModel.kaz";

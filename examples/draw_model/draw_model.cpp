@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "math/vector.h"
-#include "model/camera.h"
-#include "model/draw.h"
-#include "model/init.h"
-#include "model/light.h"
-#include "model/model_load.h"
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/state.h"
-#include "runtime/matrices.h"
+#include <kaz/math/vector.h>
+#include <kaz/model/camera.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/init.h>
+#include <kaz/model/light.h>
+#include <kaz/model/model_load.h>
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/matrices.h>
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : KAZ_SAMPLES_DIR "/Demo 4/Dragon.kaz";

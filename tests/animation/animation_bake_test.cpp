@@ -1,11 +1,11 @@
 // Finding animations by name and baking them into samples.
 #include <limits>
 
-#include "animation/animation_linearize.h"
-#include "animation/animation_lookup.h"
-#include "animation/sample_blend.h"
-#include "animation/sample_create.h"
-#include "runtime/numeric.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/animation/animation_lookup.h>
+#include <kaz/animation/sample_blend.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/runtime/numeric.h>
 #include "tests/animation/rig_fixture.h"
 #include "tests/support/case_names.h"
 

@@ -1,7 +1,7 @@
 // Reading a bone's model-space value back from a sample.
-#include "animation/bone_orientation.h"
-#include "animation/sample_blend.h"
-#include "animation/sample_create.h"
+#include <kaz/animation/bone_orientation.h>
+#include <kaz/animation/sample_blend.h>
+#include <kaz/animation/sample_create.h>
 #include "tests/animation/rig_fixture.h"
 
 namespace kaz_test {

@@ -4,9 +4,9 @@
 // the keyframe grid or of a bake: their slots are read afresh by every call.
 #include <functional>
 
-#include "animation/animation_linearize.h"
-#include "animation/sample_create.h"
-#include "animation/sample_from_pose.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/animation/sample_from_pose.h>
 #include "tests/animation/random_rig.h"
 #include "tests/animation/sampling_oracle.h"
 

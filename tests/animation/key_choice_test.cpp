@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "animation/interpolation.h"
-#include "animation/key_choice.h"
+#include <kaz/animation/interpolation.h>
+#include <kaz/animation/key_choice.h>
 #include "tests/support/case_names.h"
 
 namespace {

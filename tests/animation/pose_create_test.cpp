@@ -2,7 +2,7 @@
 #include <limits>
 #include <string>
 
-#include "animation/pose.h"
+#include <kaz/animation/pose.h>
 #include "tests/animation/rig_fixture.h"
 #include "tests/support/case_names.h"
 

@@ -1,9 +1,9 @@
 // Editing one bone of a pose: rigid motions, global rotations, copies and blends.
 #include <cmath>
 
-#include "animation/pose_edit.h"
-#include "animation/sample_from_pose.h"
-#include "math/dualquat.h"
+#include <kaz/animation/pose_edit.h>
+#include <kaz/animation/sample_from_pose.h>
+#include <kaz/math/dualquat.h>
 #include "tests/animation/rig_fixture.h"
 #include "tests/support/case_names.h"
 

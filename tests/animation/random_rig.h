@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_record.h"
+#include <kaz/model/model_record.h>
 #include "tests/animation/rig_fixture.h"
 
 namespace kaz_test {

@@ -1,6 +1,6 @@
 #include "tests/animation/rig_fixture.h"
 
-#include "math/dualquat.h"
+#include <kaz/math/dualquat.h>
 
 namespace kaz_test {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "model/model_record.h"
-#include "runtime/report.h"
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/report.h>
 
 namespace kaz_test {
 

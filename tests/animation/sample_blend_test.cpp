@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "animation/sample_blend.h"
+#include <kaz/animation/sample_blend.h>
 #include "tests/animation/rig_fixture.h"
 #include "tests/support/case_names.h"
 

@@ -1,10 +1,10 @@
 // Sampling animations: the skinning values of the keyframe road, the baked road and bad input.
 #include <limits>
 
-#include "animation/pose.h"
-#include "animation/sample_create.h"
-#include "animation/sample_from_pose.h"
-#include "runtime/numeric.h"
+#include <kaz/animation/pose.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/animation/sample_from_pose.h>
+#include <kaz/runtime/numeric.h>
 #include "tests/animation/rig_fixture.h"
 
 namespace kaz_test {

@@ -1,6 +1,6 @@
 // Samples made from poses: the bone walk, edits reaching descendants, normalisation and bad poses.
-#include "animation/sample_from_pose.h"
-#include "animation/pose.h"
+#include <kaz/animation/pose.h>
+#include <kaz/animation/sample_from_pose.h>
 #include "tests/animation/rig_fixture.h"
 
 namespace kaz_test {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <limits>
 
-#include "animation/animation_linearize.h"
-#include "animation/pose.h"
-#include "animation/sample_blend.h"
-#include "animation/sample_create.h"
-#include "animation/sample_from_pose.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/animation/pose.h>
+#include <kaz/animation/sample_blend.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/animation/sample_from_pose.h>
 #include "tests/animation/random_rig.h"
 #include "tests/support/allocation_counter.h"
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <span>
 
-#include "model/model_record.h"
-#include "runtime/numeric.h"
-#include "runtime/report.h"
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/numeric.h>
+#include <kaz/runtime/report.h>
 #include "tests/math/math_oracle.h"
 
 namespace kaz_oracle {

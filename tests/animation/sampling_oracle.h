@@ -5,7 +5,7 @@
 // only the literal math of tests/math/math_oracle.h.
 #include <vector>
 
-#include "math/real_array.h"
+#include <kaz/math/real_array.h>
 
 namespace kaz_oracle {
 

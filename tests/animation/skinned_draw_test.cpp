@@ -1,11 +1,11 @@
 // A skinned model drawn through kaz_model_draw with samples from the animation code moves on screen.
-#include "animation/animation_linearize.h"
-#include "animation/pose.h"
-#include "animation/pose_edit.h"
-#include "animation/sample_create.h"
-#include "animation/sample_from_pose.h"
-#include "model/draw.h"
-#include "model/globals.h"
+#include <kaz/animation/animation_linearize.h>
+#include <kaz/animation/pose.h>
+#include <kaz/animation/pose_edit.h>
+#include <kaz/animation/sample_create.h>
+#include <kaz/animation/sample_from_pose.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
 #include "tests/animation/rig_fixture.h"
 #include "tests/model/draw_scene.h"
 

@@ -1,4 +1,4 @@
-#include "collision/avoid_slope.h"
+#include <kaz/collision/avoid_slope.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "collision/avoid.h"
+#include <kaz/collision/avoid.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "collision/triangle_nearest_point.h"
-#include "runtime/numeric.h"
+#include <kaz/collision/triangle_nearest_point.h>
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "collision/cast_ray.h"
-#include "runtime/buffer.h"
+#include <kaz/collision/cast_ray.h>
+#include <kaz/runtime/buffer.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
 

@@ -1,15 +1,15 @@
-// When the buffer form's cast gets an index (collision/cast_index_store.h): made from the buffers as
+// When the buffer form's cast gets an index (kaz/collision/cast_index_store.h): made from the buffers as
 // they are, let go when either changes, and remade only after the buffers stayed unchanged for a
 // wait that doubles with every index let go; never for buffers its walk cannot stand for.
-#include "collision/cast_index_store.h"
+#include <kaz/collision/cast_index_store.h>
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
 
-#include "model/globals.h"
-#include "runtime/buffer.h"
+#include <kaz/model/globals.h>
+#include <kaz/runtime/buffer.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "collision/cast_index.h"
-#include "collision/collision_view.h"
-#include "runtime/numeric.h"
+#include <kaz/collision/cast_index.h>
+#include <kaz/collision/collision_view.h>
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

@@ -1,10 +1,10 @@
-#include "collision/cast_ray.h"
+#include <kaz/collision/cast_ray.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "runtime/report.h"
+#include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

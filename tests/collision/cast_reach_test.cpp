@@ -1,11 +1,11 @@
-// The reach boxes that let the cast pass over triangles (collision/cast_reach.h) against the test
+// The reach boxes that let the cast pass over triangles (kaz/collision/cast_reach.h) against the test
 // they stand for: every point the segment-triangle test accepts lies in the triangle's box (with the
 // bare proven margins, generosity 1), and no segment whose test accepts is ever rejected. Seeded
 // triangles of every awkward kind: slivers, stored normals that do not match the vertices (tilted a
 // little or a lot, scaled down so far that the edge tolerance reaches far out, scaled up), tiny and
 // huge coordinates, far from the origin; segments aimed at the triangle, just outside its edges,
 // ending on and near the box's faces, and long ones from far away.
-#include "collision/cast_reach.h"
+#include <kaz/collision/cast_reach.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "collision/segment_triangle.h"
+#include <kaz/collision/segment_triangle.h>
 
 namespace kaz_test {
 namespace {

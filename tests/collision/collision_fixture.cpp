@@ -6,13 +6,13 @@
 #include <numeric>
 #include <sstream>
 
-#include "collision/cast_index_store.h"
-#include "collision/collision_optimize.h"
-#include "collision/collision_view.h"
-#include "collision/segment_triangle.h"
-#include "model/globals.h"
-#include "runtime/buffer.h"
-#include "runtime/numeric.h"
+#include <kaz/collision/cast_index_store.h>
+#include <kaz/collision/collision_optimize.h>
+#include <kaz/collision/collision_view.h>
+#include <kaz/collision/segment_triangle.h>
+#include <kaz/model/globals.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/numeric.h>
 
 namespace kaz_test {
 

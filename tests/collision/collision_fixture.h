@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "collision/region_tree_builder.h"
-#include "math/real_array.h"
-#include "model/model_record.h"
+#include <kaz/collision/region_tree_builder.h>
+#include <kaz/math/real_array.h>
+#include <kaz/model/model_record.h>
 
 namespace kaz_collision {
 struct CastIndex;

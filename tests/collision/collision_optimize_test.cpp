@@ -1,12 +1,12 @@
-#include "collision/collision_optimize.h"
+#include <kaz/collision/collision_optimize.h>
 
 #include <gtest/gtest.h>
 
-#include "collision/cast_ray.h"
-#include "collision/triangle_access.h"
-#include "model/model_record.h"
-#include "runtime/buffer.h"
-#include "runtime/report.h"
+#include <kaz/collision/cast_ray.h>
+#include <kaz/collision/triangle_access.h>
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

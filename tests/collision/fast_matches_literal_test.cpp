@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
-#include "collision/avoid.h"
-#include "collision/avoid_slope.h"
-#include "collision/cast_ray.h"
-#include "collision/nearest_surface_point.h"
-#include "collision/triangle_nearest_point.h"
-#include "model/globals.h"
-#include "runtime/buffer.h"
-#include "runtime/report.h"
+#include <kaz/collision/avoid.h>
+#include <kaz/collision/avoid_slope.h>
+#include <kaz/collision/cast_ray.h>
+#include <kaz/collision/nearest_surface_point.h>
+#include <kaz/collision/triangle_nearest_point.h>
+#include <kaz/model/globals.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
 

@@ -2,8 +2,8 @@
 // fast.
 #include <algorithm>
 
-#include "math/vector.h"
-#include "runtime/numeric.h"
+#include <kaz/math/vector.h>
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/literal_collision.h"
 
 namespace kaz_literal {

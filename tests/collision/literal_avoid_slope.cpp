@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runtime/numeric.h"
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/literal_collision.h"
 
 namespace kaz_literal {

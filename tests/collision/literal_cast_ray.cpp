@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "runtime/numeric.h"
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/literal_collision.h"
 
 namespace kaz_literal {

@@ -1,6 +1,6 @@
 #pragma once
 // The collision queries in their plain, literal form, kept as the oracle that the fast forms in
-// collision/ are compared with bit for bit: each storage form read value by value through the
+// kaz/collision/ are compared with bit for bit: each storage form read value by value through the
 // runtime's buffer calls or the unpacked vectors, every leaf copied into a vector, every triangle
 // into an array of 12 reals, the cast's stack growing on demand. Only the cast's pass limit is a
 // parameter (the fast cast bounds its walk by the size of the tree instead of 1000 passes).
@@ -11,17 +11,17 @@
 #include <span>
 #include <vector>
 
-#include "collision/nearest_surface_point.h"
-#include "collision/triangle_nearest_point.h"
-#include "math/real_array.h"
-#include "model/model_record.h"
-#include "runtime/buffer.h"
+#include <kaz/collision/nearest_surface_point.h>
+#include <kaz/collision/triangle_nearest_point.h>
+#include <kaz/math/real_array.h>
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/buffer.h>
 
 namespace kaz_literal {
 
 inline constexpr long kUnlimitedPasses = std::numeric_limits<long>::max();
 
-// The public scripts and their buffer twins, as collision/ defines them; `maxPasses` bounds the
+// The public scripts and their buffer twins, as kaz/collision/ defines them; `maxPasses` bounds the
 // cast's tree walk (1000 passes before the walk was bounded by the tree's size).
 kaz::RealArray cast_ray(int model, double x1, double y1, double z1, double x2, double y2, double z2,
                         long maxPasses);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/globals.h"
-#include "runtime/numeric.h"
+#include <kaz/model/globals.h>
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/literal_collision.h"
 
 namespace kaz_literal::detail {

@@ -1,7 +1,7 @@
 // The nearest-surface-point search as it was written before it was made fast.
 #include <cmath>
 
-#include "runtime/numeric.h"
+#include <kaz/runtime/numeric.h>
 #include "tests/collision/literal_collision.h"
 
 namespace kaz_literal {

@@ -1,4 +1,4 @@
-#include "collision/triangle_nearest_point.h"
+#include <kaz/collision/triangle_nearest_point.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "collision/nearest_surface_point.h"
+#include <kaz/collision/nearest_surface_point.h>
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include <random>
 
-#include "collision/avoid.h"
-#include "collision/avoid_slope.h"
-#include "collision/cast_ray.h"
-#include "collision/nearest_surface_point.h"
+#include <kaz/collision/avoid.h>
+#include <kaz/collision/avoid_slope.h>
+#include <kaz/collision/cast_ray.h>
+#include <kaz/collision/nearest_surface_point.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/support/allocation_counter.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "collision/cast_ray.h"
-#include "collision/owed_cast_reads.h"
-#include "model/globals.h"
-#include "runtime/buffer.h"
+#include <kaz/collision/cast_ray.h>
+#include <kaz/collision/owed_cast_reads.h>
+#include <kaz/model/globals.h>
+#include <kaz/runtime/buffer.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
 

@@ -3,7 +3,7 @@
 // cast that needed more than 1000 passes stopped early and reported no hit (999 of the 1000 hit).
 #include <gtest/gtest.h>
 
-#include "collision/cast_ray.h"
+#include <kaz/collision/cast_ray.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
 #include "tools/workloads/level_workloads.h"

@@ -1,13 +1,13 @@
-#include "collision/region_lookup.h"
+#include <kaz/collision/region_lookup.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "collision/triangle_nearest_point.h"
+#include <kaz/collision/triangle_nearest_point.h>
 
-#include "runtime/buffer.h"
-#include "runtime/report.h"
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

@@ -1,13 +1,13 @@
-#include "collision/region_tree_builder.h"
+#include <kaz/collision/region_tree_builder.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "collision/cast_ray.h"
-#include "model/model_load.h"
-#include "model/model_record.h"
-#include "runtime/report.h"
+#include <kaz/collision/cast_ray.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/support/temp_dirs.h"
 #include "tools/model_writer/model_file_writer.h"

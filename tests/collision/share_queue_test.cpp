@@ -1,4 +1,4 @@
-#include "collision/share_queue.h"
+#include <kaz/collision/share_queue.h>
 
 #include <gtest/gtest.h>
 

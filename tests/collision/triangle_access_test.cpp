@@ -1,10 +1,10 @@
-#include "collision/triangle_access.h"
+#include <kaz/collision/triangle_access.h>
 
 #include <gtest/gtest.h>
 
-#include "model/model_record.h"
-#include "runtime/buffer.h"
-#include "runtime/report.h"
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 
 namespace kaz_test {

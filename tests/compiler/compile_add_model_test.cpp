@@ -1,7 +1,7 @@
 // Entering models into a compile: what is queued, once, under which key, and what gets export names.
-#include "compiler/compile.h"
-#include "compiler/compile_globals.h"
-#include "model/texture_registry.h"
+#include <kaz/compiler/compile.h>
+#include <kaz/compiler/compile_globals.h>
+#include <kaz/model/texture_registry.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

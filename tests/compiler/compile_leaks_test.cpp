@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "compiler/compile.h"
-#include "compiler/export_texturemap.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/surface.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/compiler/compile.h>
+#include <kaz/compiler/export_texturemap.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/surface.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

@@ -2,13 +2,13 @@
 // on the page where their rectangles say, and submodels of one material and texture are merged.
 #include <map>
 
-#include "compiler/compile.h"
-#include "model/path.h"
-#include "model/texture_registry.h"
-#include "runtime/buffer.h"
-#include "runtime/gpu/png.h"
-#include "runtime/gpu/state.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/compiler/compile.h>
+#include <kaz/model/path.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/png.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

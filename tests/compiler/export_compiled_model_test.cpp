@@ -1,12 +1,12 @@
 // The bytes the compiled-model writer puts in a file, where the round trip through the reader cannot
 // show them, and its refusals.
-#include "compiler/export_compiled_model.h"
+#include <kaz/compiler/export_compiled_model.h>
 
 #include <fstream>
 
-#include "compiler/compile.h"
-#include "model/path.h"
-#include "runtime/buffer.h"
+#include <kaz/compiler/compile.h>
+#include <kaz/model/path.h>
+#include <kaz/runtime/buffer.h>
 #include "tests/compiler/compiler_fixture.h"
 #include "tests/support/disk_files.h"
 

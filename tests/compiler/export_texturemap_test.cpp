@@ -1,9 +1,9 @@
 // The texture-map exporter: each submodel's texture with its UV triangles outlined in black.
-#include "compiler/export_texturemap.h"
+#include <kaz/compiler/export_texturemap.h>
 
-#include "runtime/gpu/draw.h"
-#include "runtime/gpu/png.h"
-#include "runtime/gpu/surface.h"
+#include <kaz/runtime/gpu/draw.h>
+#include <kaz/runtime/gpu/png.h>
+#include <kaz/runtime/gpu/surface.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

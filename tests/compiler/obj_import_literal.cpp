@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/globals.h"
-#include "runtime/files.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/report.h"
+#include <kaz/model/globals.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/report.h>
 
 namespace kaz_test {
 namespace {
@@ -56,7 +56,7 @@ bool text_eof(const LiteralTextFile& d) {
     return !d.open || d.pos >= d.text.size();
 }
 
-// --- the importer's text rules as they were (compiler/obj_text.cpp).
+// --- the importer's text rules as they were (kaz/compiler/obj_text.cpp).
 double obj_real(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -144,7 +144,7 @@ ObjCorner obj_corner(std::string_view text) {
     return c;
 }
 
-// --- the importer as it was (compiler/obj_import.cpp).
+// --- the importer as it was (kaz/compiler/obj_import.cpp).
 struct Components {
     std::array<std::vector<double>, 3> position{{{0}, {0}, {0}}};
     std::array<std::vector<double>, 3> normal{{{0}, {0}, {0}}};

@@ -1,12 +1,12 @@
 #pragma once
 // The OBJ importer in its first, literal form: line by line through the runtime's text-file reads,
 // every field cut out as a new string, every corner text kept and parsed again after the file. It
-// is the oracle of the importer's fast form (compiler/obj_import.h), which must give the same vertex
+// is the oracle of the importer's fast form (kaz/compiler/obj_import.h), which must give the same vertex
 // bytes and the same reports on any text. Kept whole, its text rules and line reads included, so
 // that no change to the importer's code can change the oracle too.
 #include <string_view>
 
-#include "runtime/gpu/handles.h"
+#include <kaz/runtime/gpu/handles.h>
 
 namespace kaz_test {
 

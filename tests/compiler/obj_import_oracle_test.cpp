@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/obj_import.h"
-#include "compiler/obj_text.h"
-#include "runtime/buffer.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/compiler/obj_import.h>
+#include <kaz/compiler/obj_text.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/compiler/compiler_fixture.h"
 #include "tests/compiler/obj_import_literal.h"
 

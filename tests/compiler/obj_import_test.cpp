@@ -1,12 +1,12 @@
 // The OBJ importer on small texts: axes exchanged, faces fanned in reverse, corner forms, bad input.
-#include "compiler/obj_import.h"
+#include <kaz/compiler/obj_import.h>
 
 #include <cstring>
 #include <fstream>
 
-#include "compiler/obj_text.h"
-#include "runtime/buffer.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/compiler/obj_text.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

@@ -1,9 +1,9 @@
 // The guillotine packer: free-rectangle choice and splits as tables, then whole packs of sprites.
-#include "compiler/page_packing.h"
+#include <kaz/compiler/page_packing.h>
 
 #include <cmath>
 
-#include "runtime/gpu/surface.h"
+#include <kaz/runtime/gpu/surface.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

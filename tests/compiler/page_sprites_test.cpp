@@ -1,8 +1,8 @@
 // Fine growth: a page packed at a side that is not a power of two is scaled into its sprite, and the
 // rectangles stay fractions of the page.
-#include "compiler/compile.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/texture.h"
+#include <kaz/compiler/compile.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/texture.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {

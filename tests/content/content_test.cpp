@@ -9,16 +9,16 @@
 #include <iterator>
 #include <set>
 
-#include "animation/kaz_animation.h"
-#include "collision/avoid.h"
-#include "collision/cast_ray.h"
-#include "model/destroy.h"
-#include "model/init.h"
-#include "model/model_load.h"
-#include "model/model_record.h"
-#include "model/node.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/report.h"
+#include <kaz/animation/kaz_animation.h>
+#include <kaz/collision/avoid.h>
+#include <kaz/collision/cast_ray.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/model_record.h>
+#include <kaz/model/node.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/report.h>
 #include "tests/support/temp_dirs.h"
 #include "tools/kaz_content/content.h"
 #include "tools/kaz_content/textures.h"

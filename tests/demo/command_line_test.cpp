@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <kaz/runtime/game/keys.h>
 #include "demo/command_line.h"
-#include "runtime/game/keys.h"
 
 namespace kaz_test {
 namespace {

@@ -1,12 +1,12 @@
 #include <cmath>
 
+#include <kaz/model/globals.h>
+#include <kaz/runtime/gpu/state.h>
 #include "demo/demo1.h"
 #include "demo/demo2.h"
 #include "demo/demo4.h"
 #include "demo/demo5.h"
 #include "demo/rooms.h"
-#include "model/globals.h"
-#include "runtime/gpu/state.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace kaz_test {

@@ -1,7 +1,7 @@
 #include "demo/demo3.h"
+#include <kaz/model/globals.h>
+#include <kaz/model/path_sample.h>
 #include "demo/rooms.h"
-#include "model/globals.h"
-#include "model/path_sample.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace kaz_test {

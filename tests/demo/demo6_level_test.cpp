@@ -3,10 +3,10 @@
 // border.
 #include <gtest/gtest.h>
 
-#include "animation/animation_lookup.h"
+#include <kaz/animation/animation_lookup.h>
+#include <kaz/runtime/game/game.h>
 #include "demo/demo6_globals.h"
 #include "demo/demo6_player.h"
-#include "runtime/game/game.h"
 #include "tests/demo/demo_fixture.h"
 #include "tools/kaz_content/content.h"
 

@@ -1,13 +1,13 @@
 #include "demo/demo6.h"
-#include "animation/animation_lookup.h"
+#include <kaz/animation/animation_lookup.h>
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/runtime/gpu/state.h>
 #include "demo/demo6_camera.h"
 #include "demo/demo6_globals.h"
 #include "demo/demo6_player.h"
 #include "demo/rooms.h"
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/shader.h"
-#include "runtime/gpu/state.h"
 #include "tests/demo/demo_files.h"
 #include "tests/demo/demo_fixture.h"
 

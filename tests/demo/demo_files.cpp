@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "collision/region_tree_builder.h"
+#include <kaz/collision/region_tree_builder.h>
 #include "tools/model_writer/model_file_writer.h"
 
 namespace kaz_test {

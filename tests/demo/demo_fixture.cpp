@@ -1,7 +1,7 @@
 #include "tests/demo/demo_fixture.h"
 
+#include <kaz/runtime/gpu/context.h>
 #include "demo/rooms.h"
-#include "runtime/gpu/context.h"
 #include "tests/demo/demo_files.h"
 
 namespace kaz_test {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/game/game.h"
-#include "runtime/report.h"
+#include <kaz/runtime/game/game.h>
+#include <kaz/runtime/report.h>
 #include "tests/support/temp_dirs.h"
 
 namespace kaz_test {

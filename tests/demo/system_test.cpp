@@ -1,13 +1,13 @@
 #include <algorithm>
 
+#include <kaz/model/globals.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "demo/demo1.h"
 #include "demo/demo3.h"
 #include "demo/rooms.h"
-#include "model/globals.h"
-#include "runtime/buffer.h"
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace kaz_test {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "runtime/gpu/context.h"
+#include <kaz/runtime/gpu/context.h>
 #include "tests/game/probe.h"
 #include "tests/support/temp_dirs.h"
 

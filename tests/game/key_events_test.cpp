@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/game/key_events.h"
+#include <kaz/runtime/game/key_events.h>
 
 namespace kaz_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/game/game.h"
+#include <kaz/runtime/game/game.h>
 
 namespace kaz_test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/report.h"
+#include <kaz/runtime/report.h>
 #include "tests/game/probe.h"
 
 namespace kaz_test {

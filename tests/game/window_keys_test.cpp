@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "runtime/game/game.h"
+#include <kaz/runtime/game/game.h>
 #include "tests/support/temp_dirs.h"
 
 namespace kaz_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gpu_fixture.h"
 
 namespace {

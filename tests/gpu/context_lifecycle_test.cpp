@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/gpu/gpu.h"
-#include "runtime/report.h"
+#include <kaz/runtime/gpu/gpu.h>
+#include <kaz/runtime/report.h>
 
 namespace {
 

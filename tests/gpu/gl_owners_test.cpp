@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gl_objects.h"
 #include "tests/gpu/gpu_fixture.h"
 

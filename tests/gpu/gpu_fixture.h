@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <ostream>
 
-#include "runtime/gpu/gpu.h"
-#include "runtime/report.h"
+#include <kaz/runtime/gpu/gpu.h>
+#include <kaz/runtime/report.h>
 
 namespace kaz_test {
 

@@ -1,6 +1,6 @@
 // The PNG reader against a whole-image decode, its refusal of headers that lie about their size,
 // and the writer under a full disk or a kill.
-#include "runtime/gpu/png.h"
+#include <kaz/runtime/gpu/png.h>
 
 #include <gtest/gtest.h>
 #include <spng.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/gpu/gpu.h"
-#include "runtime/report.h"
+#include <kaz/runtime/gpu/gpu.h>
+#include <kaz/runtime/report.h>
 #include "tests/gpu/gpu_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/disk_files.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gpu_fixture.h"
 
 namespace {

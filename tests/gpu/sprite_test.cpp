@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "runtime/files.h"
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gpu_fixture.h"
 #include "tests/support/temp_dirs.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gpu_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gpu_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/gpu/uniform_declarations.h"
+#include <kaz/runtime/gpu/uniform_declarations.h>
 
 #include <gtest/gtest.h>
 

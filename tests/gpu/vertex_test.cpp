@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tests/gpu/gpu_fixture.h"
 
 namespace {

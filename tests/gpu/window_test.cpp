@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "runtime/gpu/gpu.h"
-#include "runtime/report.h"
+#include <kaz/runtime/gpu/gpu.h>
+#include <kaz/runtime/report.h>
 
 namespace {
 

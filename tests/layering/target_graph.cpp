@@ -136,10 +136,13 @@ TargetGraph parse_target_graph(std::string_view text, std::vector<std::string>& 
             graph[name].kind = value == "layer"     ? TargetKind::layer
                                : value == "library" ? TargetKind::library
                                                     : TargetKind::program;
-        } else if (shaped && (verb == "source" || verb == "link") && graph.contains(name)) {
+        } else if (shaped && (verb == "source" || verb == "header" || verb == "link") &&
+                   graph.contains(name)) {
             Target& target = graph[name];
             if (verb == "source") {
                 target.sources.push_back(value);
+            } else if (verb == "header") {
+                target.headers.insert(value);
             } else {
                 target.links.insert(value);
             }
@@ -152,9 +155,14 @@ TargetGraph parse_target_graph(std::string_view text, std::vector<std::string>& 
 
 std::vector<std::string> layering_faults(const fs::path& root, const TargetGraph& graph) {
     const FileTargets targets(graph);
-    // The files to read: every source, and every header of a folder that holds sources.
-    std::set<std::string> files;
-    for (const auto& [name, target] : graph) files.insert(target.sources.begin(), target.sources.end());
+    // The files to read: every source, every public header, and every header of a folder that holds
+    // sources.
+    std::set<std::string> files, publicHeaders;
+    for (const auto& [name, target] : graph) {
+        files.insert(target.sources.begin(), target.sources.end());
+        files.insert(target.headers.begin(), target.headers.end());
+        publicHeaders.insert(target.headers.begin(), target.headers.end());
+    }
     for (const std::string& folder : targets.folders()) {
         std::error_code ec;
         for (const fs::directory_entry& entry : fs::directory_iterator(root / folder, ec)) {
@@ -169,6 +177,9 @@ std::vector<std::string> layering_faults(const fs::path& root, const TargetGraph
             const std::string header = resolve_include(root, file, include);
             if (header.empty()) continue;
             const std::string name = include.quoted ? '"' + include.name + '"' : '<' + include.name + '>';
+            if (publicHeaders.contains(file) && !publicHeaders.contains(header)) {
+                faults.push_back(file + " is installed and includes " + name + ", which is not");
+            }
             const std::set<std::string> owners = targets.of(header);
             if (owners.empty()) {
                 faults.push_back(file + " includes " + name + ", whose folder no target compiles");

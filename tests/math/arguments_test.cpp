@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "math/kaz_math.h"
-#include "runtime/report.h"
+#include <kaz/math/kaz_math.h>
+#include <kaz/runtime/report.h>
 
 namespace {
 std::atomic<long> allocations{0};

@@ -1,9 +1,9 @@
-#include "math/dualquat.h"
+#include <kaz/math/dualquat.h>
 
 #include <gtest/gtest.h>
 
-#include "math/matrix.h"
-#include "math/quat.h"
+#include <kaz/math/matrix.h>
+#include <kaz/math/quat.h>
 #include "tests/math/reals.h"
 
 namespace {

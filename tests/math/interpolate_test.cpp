@@ -1,4 +1,4 @@
-#include "math/interpolate.h"
+#include <kaz/math/interpolate.h>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "math/intersect.h"
+#include <kaz/math/intersect.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "runtime/report.h"
+#include <kaz/runtime/report.h>
 #include "tests/math/reals.h"
 
 namespace {

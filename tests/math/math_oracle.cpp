@@ -1,7 +1,7 @@
 #include "tests/math/math_oracle.h"
 
-#include "math/entries.h"
-#include "runtime/numeric.h"
+#include <kaz/math/entries.h>
+#include <kaz/runtime/numeric.h>
 
 namespace kaz_oracle {
 

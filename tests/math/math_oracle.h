@@ -1,7 +1,7 @@
 #pragma once
 // The plain, literal form of the math scripts whose bodies were later rewritten for speed: the tests
 // compare the library with these, bit for bit, on many random inputs. Do not optimise them.
-#include "math/real_array.h"
+#include <kaz/math/real_array.h>
 
 namespace kaz_oracle {
 

@@ -10,13 +10,13 @@
 #include <random>
 #include <vector>
 
-#include "math/dualquat.h"
-#include "math/dualquat_kernel.h"
-#include "math/dualquat_kernel_avx2.h"
-#include "math/interpolate.h"
-#include "math/quat.h"
-#include "math/simd_roads.h"
-#include "runtime/report.h"
+#include <kaz/math/dualquat.h>
+#include <kaz/math/dualquat_kernel.h>
+#include <kaz/math/dualquat_kernel_avx2.h>
+#include <kaz/math/interpolate.h>
+#include <kaz/math/quat.h>
+#include <kaz/math/simd_roads.h>
+#include <kaz/runtime/report.h>
 #include "tests/math/math_oracle.h"
 
 namespace {

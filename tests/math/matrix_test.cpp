@@ -1,13 +1,13 @@
-#include "math/matrix.h"
+#include <kaz/math/matrix.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "math/dualquat.h"
-#include "math/vector.h"
-#include "runtime/matrices.h"
-#include "runtime/report.h"
+#include <kaz/math/dualquat.h>
+#include <kaz/math/vector.h>
+#include <kaz/runtime/matrices.h>
+#include <kaz/runtime/report.h>
 #include "tests/math/reals.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "math/quat.h"
+#include <kaz/math/quat.h>
 
 #include <gtest/gtest.h>
 
-#include "math/vector.h"
+#include <kaz/math/vector.h>
 #include "tests/math/reals.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 #include <sstream>
 
-#include "math/dualquat.h"
-#include "math/real_array.h"
+#include <kaz/math/dualquat.h>
+#include <kaz/math/real_array.h>
 
 namespace kaz_test {
 

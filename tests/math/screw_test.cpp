@@ -1,10 +1,10 @@
-#include "math/screw.h"
+#include <kaz/math/screw.h>
 
 #include <gtest/gtest.h>
 
-#include "math/dualquat.h"
-#include "math/quat.h"
-#include "runtime/report.h"
+#include <kaz/math/dualquat.h>
+#include <kaz/math/quat.h>
+#include <kaz/runtime/report.h>
 #include "tests/math/reals.h"
 
 namespace {

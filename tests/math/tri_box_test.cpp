@@ -1,4 +1,4 @@
-#include "math/tri_box.h"
+#include <kaz/math/tri_box.h>
 
 #include <gtest/gtest.h>
 

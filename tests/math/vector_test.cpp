@@ -1,8 +1,8 @@
-#include "math/vector.h"
+#include <kaz/math/vector.h>
 
 #include <gtest/gtest.h>
 
-#include "runtime/report.h"
+#include <kaz/runtime/report.h>
 #include "tests/math/reals.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "model/camera.h"
+#include <kaz/model/camera.h>
 
 #include <gtest/gtest.h>
 
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/gpu/state.h"
-#include "runtime/matrices.h"
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/matrices.h>
 
 namespace {
 

@@ -1,19 +1,19 @@
 // Destroying models: every resource a load made is released, textures stay registered.
-#include "model/destroy.h"
+#include <kaz/model/destroy.h>
 
 #include <gtest/gtest.h>
 
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/model_load.h"
-#include "model/model_record.h"
-#include "model/path.h"
-#include "model/texture_registry.h"
-#include "runtime/buffer.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/report.h"
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/model_record.h>
+#include <kaz/model/path.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/report.h>
 #include "tests/support/temp_dirs.h"
 #include "tools/model_writer/model_file_writer.h"
 

@@ -1,8 +1,8 @@
 // Drawing allocates nothing once the shaders are built and the buffers uploaded, also when the
 // values it sends change between draws.
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
 #include "tests/model/draw_scene.h"
 #include "tests/support/allocation_counter.h"
 

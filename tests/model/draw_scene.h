@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/model_record.h"
+#include <kaz/model/model_record.h>
 #include "tests/support/temp_dirs.h"
 
 namespace kaz_test {

@@ -1,16 +1,16 @@
 // Helpers of draw_scene.h (no tests of their own).
 #include <cmath>
 
-#include "model/destroy.h"
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/light.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
-#include "runtime/matrices.h"
+#include <kaz/model/destroy.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/light.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/runtime/matrices.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -7,17 +7,17 @@
 #include <iterator>
 #include <string>
 
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/draw.h"
-#include "runtime/gpu/shader.h"
-#include "runtime/gpu/state.h"
-#include "runtime/gpu/surface.h"
-#include "runtime/matrices.h"
-#include "shaders/programs.h"
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/draw.h>
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/gpu/surface.h>
+#include <kaz/runtime/matrices.h>
+#include <kaz/shaders/programs.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

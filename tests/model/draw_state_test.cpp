@@ -1,12 +1,12 @@
 // What kaz_model_draw and kaz_model_draw_basic do with the GPU state and with submodels that are
 // hidden, unmatched or of an unknown type.
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
-#include "model/model_load.h"
-#include "runtime/gpu/shader.h"
-#include "runtime/gpu/state.h"
-#include "shaders/programs.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
+#include <kaz/model/model_load.h>
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/shaders/programs.h>
 #include "tests/model/draw_scene.h"
 #include "tools/model_writer/model_file_writer.h"
 

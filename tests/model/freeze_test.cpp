@@ -1,8 +1,8 @@
 // Freezing a model: every submodel's vertex buffer, and nothing for an id that names no model.
-#include "model/freeze.h"
+#include <kaz/model/freeze.h>
 
-#include "model/destroy.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/destroy.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace kaz_test {

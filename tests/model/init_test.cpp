@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "model/texture_registry.h"
-#include "runtime/buffer.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The global light list and ambient colour.
-#include "model/light.h"
+#include <kaz/model/light.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/model_record.h"
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_record.h>
 #include "tests/support/temp_dirs.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "model/path.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/path.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "model/path.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/path.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

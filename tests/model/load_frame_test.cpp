@@ -1,10 +1,10 @@
 // Finding the file, the header, the record and the messages of a load.
 #include <gtest/gtest.h>
 
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "runtime/buffer.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

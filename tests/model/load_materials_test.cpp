@@ -1,7 +1,7 @@
 // The material section: the scaled-byte columns of each material type.
 #include <gtest/gtest.h>
 
-#include "model/texture_registry.h"
+#include <kaz/model/texture_registry.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "model/path.h"
+#include <kaz/model/path.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

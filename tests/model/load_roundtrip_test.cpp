@@ -1,10 +1,10 @@
 // A file written by the fixture writer comes back whole: every section, value by value.
 #include <gtest/gtest.h>
 
-#include "model/path.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/path.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

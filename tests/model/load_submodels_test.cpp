@@ -1,8 +1,8 @@
 // The submodel section: vertex buffers, material and texture lookups, visibility, reserved lists.
 #include <gtest/gtest.h>
 
-#include "model/texture_registry.h"
-#include "runtime/gpu/vertex.h"
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/vertex.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

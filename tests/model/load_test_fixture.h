@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/model_load.h"
-#include "model/model_record.h"
-#include "runtime/files.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/report.h"
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/model_record.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/report.h>
 #include "tests/support/temp_dirs.h"
 #include "tools/model_writer/model_file_writer.h"
 

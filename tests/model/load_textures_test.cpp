@@ -1,9 +1,9 @@
 // The texture section in both forms.
 #include <gtest/gtest.h>
 
-#include "model/texture_registry.h"
-#include "runtime/gpu/surface.h"
-#include "runtime/gpu/texture.h"
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/surface.h>
+#include <kaz/runtime/gpu/texture.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/node.h"
+#include <kaz/model/node.h>
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "model/destroy.h"
-#include "model/globals.h"
-#include "model/model_load.h"
-#include "model/path.h"
-#include "model/path_sample.h"
-#include "runtime/report.h"
+#include <kaz/model/destroy.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/model_load.h>
+#include <kaz/model/path.h>
+#include <kaz/model/path_sample.h>
+#include <kaz/runtime/report.h>
 #include "tests/support/temp_dirs.h"
 #include "tools/model_writer/model_file_writer.h"
 

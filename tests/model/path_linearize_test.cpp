@@ -1,4 +1,4 @@
-#include "model/path_linearize.h"
+#include <kaz/model/path_linearize.h>
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "math/matrix.h"
-#include "model/globals.h"
-#include "model/path.h"
-#include "runtime/numeric.h"
+#include <kaz/math/matrix.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/path.h>
+#include <kaz/runtime/numeric.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/path_sample.h"
+#include <kaz/model/path_sample.h>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "math/matrix.h"
-#include "model/globals.h"
-#include "model/path.h"
+#include <kaz/math/matrix.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/path.h>
 
 namespace {
 

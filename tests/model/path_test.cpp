@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/globals.h"
-#include "model/path.h"
+#include <kaz/model/globals.h>
+#include <kaz/model/path.h>
 
 namespace {
 

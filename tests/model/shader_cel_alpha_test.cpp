@@ -1,8 +1,8 @@
 // Cel banding and the alpha discard of the model shaders.
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
-#include "runtime/gpu/state.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
+#include <kaz/runtime/gpu/state.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -2,9 +2,9 @@
 // edge, and a light exactly at the surface.
 #include <cmath>
 
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -2,10 +2,10 @@
 // give: rgb = specular + rim + (ambient + shade) x colour x texture.
 #include <cmath>
 
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
-#include "runtime/matrices.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
+#include <kaz/runtime/matrices.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -2,11 +2,11 @@
 // colour, which shows as a ring around the silhouette.
 #include <cmath>
 
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
-#include "runtime/gpu/state.h"
-#include "runtime/matrices.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/matrices.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

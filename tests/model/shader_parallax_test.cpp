@@ -1,7 +1,7 @@
 // The parallax search of the normal-mapped shaders: the base texture is read where the eye ray
 // meets the height that the normal map's alpha holds.
-#include "model/draw.h"
-#include "model/globals.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -1,13 +1,13 @@
 // The eight embedded programs: all build, and the two that no material selects draw as they should.
 #include <gtest/gtest.h>
 
-#include "model/globals.h"
-#include "runtime/gpu/shader.h"
-#include "runtime/gpu/state.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/gpu/vertex.h"
-#include "shaders/programs.h"
-#include "shaders/shaders.h"
+#include <kaz/model/globals.h>
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/gpu/vertex.h>
+#include <kaz/shaders/programs.h>
+#include <kaz/shaders/shaders.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -2,8 +2,8 @@
 // and animate 0 leaves them as stored.
 #include <cmath>
 
-#include "model/draw.h"
-#include "model/globals.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

@@ -3,12 +3,12 @@
 // textures fall back to the defaults.
 #include <cmath>
 
-#include "model/draw.h"
-#include "model/globals.h"
-#include "model/light.h"
-#include "model/texture_registry.h"
-#include "runtime/gpu/texture.h"
-#include "runtime/matrices.h"
+#include <kaz/model/draw.h>
+#include <kaz/model/globals.h>
+#include <kaz/model/light.h>
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/texture.h>
+#include <kaz/runtime/matrices.h>
 #include "tests/model/draw_scene.h"
 
 namespace kaz_test {

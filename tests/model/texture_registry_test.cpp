@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/texture_registry.h"
-#include "runtime/gpu/texture.h"
+#include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/texture.h>
 #include "tests/model/load_test_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/transform.h"
+#include <kaz/model/transform.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/matrices.h"
+#include <kaz/runtime/matrices.h>
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "model/globals.h"
-#include "model/init.h"
-#include "model/uniform_tables.h"
-#include "runtime/gpu/headless.h"
-#include "runtime/gpu/shader.h"
-#include "shaders/programs.h"
+#include <kaz/model/globals.h>
+#include <kaz/model/init.h>
+#include <kaz/model/uniform_tables.h>
+#include <kaz/runtime/gpu/headless.h>
+#include <kaz/runtime/gpu/shader.h>
+#include <kaz/shaders/programs.h>
 #include "tests/support/temp_dirs.h"
 
 namespace {

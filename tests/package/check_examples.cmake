@@ -1,6 +1,7 @@
-# Uses the toolkit as a user would: installs it into a fresh prefix, builds each program of
-# examples/ as its own project against the installed package, runs them headless and checks what
-# they make; then configures a project that takes the toolkit in with add_subdirectory.
+# Uses the toolkit as a user would: installs it into a fresh prefix, builds one translation unit that
+# includes every installed header (tests/package/all_headers), builds each program of examples/ as
+# its own project against the installed package, runs them headless and checks what they make; then
+# configures a project that takes the toolkit in with add_subdirectory.
 # cmake -DKAZ_SOURCE_DIR= -DKAZ_BUILD_DIR= -DWORK_DIR= -DPNG_CHECK= -DGENERATOR= -DCOMPILER=
 #       -DBUILD_TYPE= -DCXX_FLAGS= -DLINKER_FLAGS= -P check_examples.cmake
 
@@ -27,6 +28,23 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 run("installing into ${prefix}" COMMAND ${CMAKE_COMMAND} --install ${KAZ_BUILD_DIR} --prefix ${prefix})
+
+# Headers install under include/kaz, the public ones only.
+file(GLOB include_entries RELATIVE ${prefix}/include ${prefix}/include/*)
+if(NOT include_entries STREQUAL "kaz")
+    message(FATAL_ERROR "include/ holds ${include_entries}, not kaz/ alone")
+endif()
+foreach(private runtime/gpu/internal.h runtime/gpu/gl_name.h model/load_sections.h math/entries.h)
+    if(EXISTS ${prefix}/include/kaz/${private})
+        message(FATAL_ERROR "the internal header kaz/${private} was installed")
+    endif()
+endforeach()
+run("configuring one translation unit of every installed header"
+    COMMAND ${CMAKE_COMMAND} -S ${KAZ_SOURCE_DIR}/tests/package/all_headers -B ${WORK_DIR}/all_headers
+            -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${COMPILER}
+            -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+            "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+run("building it" COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/all_headers)
 
 foreach(example draw_model animation_blend cast_segment)
     run("configuring examples/${example} against the package"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/gpu/png.h"
+#include <kaz/runtime/gpu/png.h>
 
 int main(int argc, char** argv) {
     rt::Image image;

@@ -1,4 +1,4 @@
-#include "runtime/buffer.h"
+#include <kaz/runtime/buffer.h>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "runtime/files.h"
-#include "runtime/report.h"
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/report.h>
 #include "tests/support/child_process.h"
 #include "tests/support/disk_files.h"
 #include "tests/support/temp_dirs.h"

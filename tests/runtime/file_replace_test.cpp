@@ -1,4 +1,4 @@
-#include "runtime/file_replace.h"
+#include <kaz/runtime/file_replace.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/files.h"
+#include <kaz/runtime/files.h>
 
 #include <gtest/gtest.h>
 

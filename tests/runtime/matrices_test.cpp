@@ -1,4 +1,4 @@
-#include "runtime/matrices.h"
+#include <kaz/runtime/matrices.h>
 
 #include <gtest/gtest.h>
 

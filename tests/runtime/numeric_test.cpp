@@ -1,8 +1,8 @@
-#include "runtime/numeric.h"
+#include <kaz/runtime/numeric.h>
 
 #include <gtest/gtest.h>
 
-#include "runtime/report.h"
+#include <kaz/runtime/report.h>
 
 namespace {
 

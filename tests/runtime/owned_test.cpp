@@ -1,5 +1,5 @@
 // rt::Owned frees what it holds on every way out, once, and never what it handed on.
-#include "runtime/owned.h"
+#include <kaz/runtime/owned.h>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/buffer.h"
+#include <kaz/runtime/buffer.h>
 
 namespace {
 

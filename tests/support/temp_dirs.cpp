@@ -3,7 +3,7 @@
 #include <atomic>
 #include <random>
 
-#include "runtime/files.h"
+#include <kaz/runtime/files.h>
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "collision/region_tree_builder.h"
+#include <kaz/collision/region_tree_builder.h>
 #include "tools/kaz_content/character.h"
 #include "tools/kaz_content/content.h"
 #include "tools/kaz_content/materials.h"

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "animation/kaz_animation.h"
-#include "math/vector.h"
-#include "model/camera.h"
-#include "model/destroy.h"
-#include "model/draw.h"
-#include "model/init.h"
-#include "model/light.h"
-#include "model/model_load.h"
-#include "runtime/files.h"
-#include "runtime/gpu/camera.h"
-#include "runtime/gpu/context.h"
-#include "runtime/gpu/state.h"
-#include "runtime/matrices.h"
+#include <kaz/animation/kaz_animation.h>
+#include <kaz/math/vector.h>
+#include <kaz/model/camera.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/draw.h>
+#include <kaz/model/init.h>
+#include <kaz/model/light.h>
+#include <kaz/model/model_load.h>
+#include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/camera.h>
+#include <kaz/runtime/gpu/context.h>
+#include <kaz/runtime/gpu/state.h>
+#include <kaz/runtime/matrices.h>
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "math/dualquat.h"
-#include "math/quat.h"
+#include <kaz/math/dualquat.h>
+#include <kaz/math/quat.h>
 
 namespace kaz_content {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "math/real_array.h"
+#include <kaz/math/real_array.h>
 #include "tools/kaz_content/geometry.h"
 #include "tools/model_writer/model_file_writer.h"
 

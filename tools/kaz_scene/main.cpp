@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 #include "tools/kaz_scene/scene.h"
 
 int main(int argc, char** argv) {

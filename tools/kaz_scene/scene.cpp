@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "runtime/gpu/gpu.h"
+#include <kaz/runtime/gpu/gpu.h>
 
 namespace kaz_scene {
 namespace {

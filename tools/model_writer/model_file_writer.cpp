@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "runtime/file_replace.h"
+#include <kaz/runtime/file_replace.h>
 
 namespace kaz_writer {
 

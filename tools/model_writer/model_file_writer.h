@@ -146,7 +146,7 @@ struct WrittenFile {
 };
 
 WrittenFile write_model_file(const ModelFile& model);
-// Replaces the file with the bytes, whole or not at all (runtime/file_replace.h); false when it
+// Replaces the file with the bytes, whole or not at all (kaz/runtime/file_replace.h); false when it
 // cannot be written.
 bool save_bytes(const Bytes& bytes, const std::string& path);
 

@@ -1,0 +1,109 @@
+#include <kaz/collision/collision_view.h>
+
+#include <cmath>
+
+#include <kaz/collision/triangle_access.h>
+#include <kaz/model/globals.h>
+#include <kaz/runtime/numeric.h>
+
+namespace kaz_collision {
+
+namespace {
+constexpr std::int64_t kTriangleBytes = 48;
+constexpr std::int64_t kHeaderValues = 8;
+
+// The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the read
+// then takes the record size).
+std::int64_t triangle_read_stride() {
+    return KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes;
+}
+
+void seek(rt::Buffer buffer, std::int64_t at) {
+    // The position converts to whatever offset type the runtime takes; it lies within the buffer.
+    if (at >= 0) rt::buffer_seek(buffer, rt::buffer_seek_start, at);
+}
+}  // namespace
+
+std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCount) {
+    const std::int64_t room = valueCount - index - 1;
+    // The loop i < count is tolerant, so a count of 2.5 lists three entries, as the runtime does.
+    if (!rt::greater(count, 0)) return 0;
+    const double whole = std::ceil(count - rt::kEpsilon);
+    const std::int64_t n = whole < static_cast<double>(room) ? static_cast<std::int64_t>(whole) : room;
+    return n < 0 ? 0 : n;
+}
+
+BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
+                       const rt::BufferContents& rc)
+    : BufferView(triangles, regions, tc, rc, triangle_read_stride()) {}
+
+BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
+                       const rt::BufferContents& rc, std::int64_t stride)
+    : triangleBuffer_(triangles),
+      regionBuffer_(regions),
+      triangleChanges_(tc.changes),
+      regionChanges_(rc.changes) {
+    const std::span<const std::uint8_t> t = tc.bytes, r = rc.bytes;
+    triangles_ = t.data();
+    regions_ = r.data();
+    triangleBytes_ = static_cast<std::int64_t>(t.size());
+    triangleCount_ = triangleBytes_ / kTriangleBytes;
+    triangleLimit_ = number_limit(static_cast<std::size_t>(triangleCount_));
+    valueCount_ = static_cast<std::int64_t>(r.size()) / 4;
+    stride_ = stride;
+    plain_ = stride_ == kTriangleBytes && triangles != regions;
+}
+
+RecordTriangle BufferView::triangle_in_order(std::int64_t number) const {
+    const std::int64_t offset = number * stride_;
+    trianglesLast_ = true;
+    if (offset + 48 <= triangleBytes_) {
+        trianglePosition_ = offset + 48;
+        return {triangles_ + offset};
+    }
+    // The runtime read moves the triangle buffer now; a region position noted before it goes first.
+    seek(regionBuffer_, regionPosition_);
+    regionPosition_ = -1;
+    const kaz::RealArray values =
+        kaz__collision_get_triangle_buffer(triangleBuffer_, static_cast<double>(number));
+    for (int k = 0; k < 12; ++k) {
+        // Each value is a float the buffer held, or 0: stored back as a float, it reads the same.
+        const float f = static_cast<float>(values[static_cast<std::size_t>(k)]);
+        std::memcpy(outside_.data() + 4 * k, &f, sizeof f);
+    }
+    trianglePosition_ = -1;
+    return {outside_.data()};
+}
+
+void BufferView::finish() const {
+    if (plain_ && lastTriangle_ >= 0) trianglePosition_ = 48 * lastTriangle_ + 48;
+    // When the two handles name one buffer, the later read decides its position.
+    if (trianglesLast_) {
+        seek(regionBuffer_, regionPosition_);
+        seek(triangleBuffer_, trianglePosition_);
+    } else {
+        seek(triangleBuffer_, trianglePosition_);
+        seek(regionBuffer_, regionPosition_);
+    }
+}
+
+std::optional<ListView> list_view(const ModelRecord* model) {
+    if (model == nullptr || !model->colTriGrid || !model->colRegionList) return std::nullopt;
+    if (static_cast<std::int64_t>(model->colRegionList->size()) < kHeaderValues) return std::nullopt;
+    return ListView(*model->colTriGrid, *model->colRegionList);
+}
+
+std::optional<BufferView> buffer_view(const ModelRecord* model) {
+    if (model == nullptr) return std::nullopt;
+    return buffer_view(model->colTriBuffer, model->colRegionBuffer, triangle_read_stride());
+}
+
+std::optional<BufferView> buffer_view(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride) {
+    const rt::BufferContents t = rt::buffer_contents(triangles), r = rt::buffer_contents(regions);
+    if (t.changes == 0 || r.changes == 0) return std::nullopt;
+    BufferView view(triangles, regions, t, r, stride);
+    if (view.value_count() < kHeaderValues) return std::nullopt;
+    return view;
+}
+
+}  // namespace kaz_collision
