@@ -1,7 +1,8 @@
 # Uses the toolkit as a user would: installs it into a fresh prefix, builds one translation unit that
 # includes every installed header (tests/package/all_headers), builds each program of examples/ as
 # its own project against the installed package, runs them headless and checks what they make; then
-# configures a project that takes the toolkit in with add_subdirectory.
+# configures a project that takes the toolkit in with add_subdirectory, and the toolkit alone, neither
+# with the tests' and benchmarks' packages.
 # cmake -DKAZ_SOURCE_DIR= -DKAZ_BUILD_DIR= -DWORK_DIR= -DPNG_CHECK= -DGENERATOR= -DCOMPILER=
 #       -DBUILD_TYPE= -DCXX_FLAGS= -DLINKER_FLAGS= -P check_examples.cmake
 
@@ -62,7 +63,15 @@ run("the picture is not blank" COMMAND ${PNG_CHECK} ${WORK_DIR}/model.png)
 run("animation_blend" COMMAND ${WORK_DIR}/animation_blend/animation_blend EXPECT "blended [1-9][0-9]* bones")
 run("cast_segment" COMMAND ${WORK_DIR}/cast_segment/cast_segment EXPECT "hit at \\(450, -320, 72\\)")
 
+# What only the tests and the benchmarks need is made unfindable for the configures below.
+set(no_test_packages -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+    -DCMAKE_DISABLE_FIND_PACKAGE_assimp=ON -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON)
 run("configuring a project that adds the toolkit with add_subdirectory"
     COMMAND ${CMAKE_COMMAND} -S ${KAZ_SOURCE_DIR}/tests/package/add_subdirectory -B ${WORK_DIR}/add_subdirectory
-            -G ${GENERATOR} -DKAZ_SOURCE_DIR=${KAZ_SOURCE_DIR} -DCMAKE_CXX_COMPILER=${COMPILER}
-            -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+            -G ${GENERATOR} -DKAZ_SOURCE_DIR=${KAZ_SOURCE_DIR} -DCMAKE_CXX_COMPILER=${COMPILER} ${no_test_packages})
+# The toolkit alone as scripts/install-toolkit --samples configures it: the libraries and the tools
+# that make the samples, without the tests, benchmarks and demo.
+run("configuring the libraries and the samples alone"
+    COMMAND ${CMAKE_COMMAND} -S ${KAZ_SOURCE_DIR} -B ${WORK_DIR}/toolkit -G ${GENERATOR}
+            -DCMAKE_CXX_COMPILER=${COMPILER} -DKAZ_BUILD_TESTS=OFF -DKAZ_BUILD_BENCH=OFF -DKAZ_BUILD_DEMO=OFF
+            -DKAZ_BUILD_TOOLS=ON ${no_test_packages})
