@@ -6,6 +6,7 @@
 #include <kaz/model/path.h>
 #include <kaz/model/texture_registry.h>
 #include <kaz/runtime/buffer.h>
+#include <kaz/runtime/gpu/draw.h>
 #include <kaz/runtime/gpu/png.h>
 #include <kaz/runtime/gpu/state.h>
 #include <kaz/runtime/gpu/vertex.h>
@@ -295,7 +296,11 @@ TEST_F(CompileRoundTripTest, TheCompiledFileLoadsBackWithEverySection) {
     EXPECT_FALSE(C.damaged);
 }
 
-TEST_F(CompileRoundTripTest, ThePageImageHoldsEachTextureWhereItsRectangleSays) {
+// The draw colour the caller left before the compile: the pages hold the textures' own pixels.
+class CompilePageImageTest : public CompileRoundTripTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CompilePageImageTest, HoldsEachTextureWhereItsRectangleSays) {
+    rt::draw_set_colour(GetParam());
     compile(1);
     const ModelRecord& A = record(a);
     const ModelRecord& B = record(b);
@@ -319,6 +324,8 @@ TEST_F(CompileRoundTripTest, ThePageImageHoldsEachTextureWhereItsRectangleSays) 
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LeftByTheCaller, CompilePageImageTest, kCallersDrawColours, draw_colour_name);
 
 // A compiles alone, then B, which shares "Skin" with A, in a compile of its own. B's pages take the
 // numbers after A's, so A's page file stays as it was and A loads back with its own pictures; in

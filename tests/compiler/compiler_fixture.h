@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ inline Bytes uv_vertices(const std::vector<std::array<float, 2>>& uvs) {
         v.push_back(FileVertex{.position = {float(i), float(i) * 2, 1}, .uv = uvs[i]});
     }
     return vertex_bytes(v);
+}
+
+// Draw colours a caller may leave before the compiler draws: the default, and one that shows any tint.
+inline const auto kCallersDrawColours = ::testing::Values(0xFFFFFF, 0x123456);
+inline std::string draw_colour_name(const ::testing::TestParamInfo<int>& info) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Colour%06X", static_cast<unsigned>(info.param));
+    return name;
 }
 
 }  // namespace kaz_test

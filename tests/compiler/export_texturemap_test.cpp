@@ -42,9 +42,14 @@ class ExportTexturemapTest : public CompilerTest {
     }
 };
 
-TEST_F(ExportTexturemapTest, DrawsEachTrianglesOutlineOnItsTexture) {
+// The draw colour the caller left: the image is the texture's own, whatever it is.
+class ExportTexturemapColourTest : public ExportTexturemapTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExportTexturemapColourTest, DrawsEachTrianglesOutlineOnItsTexture) {
     const rt::Surface before = rt::surface_get_target();
-    kaz_export_texturemap(model("Map.kaz"));
+    const int id = model("Map.kaz");
+    rt::draw_set_colour(GetParam());
+    kaz_export_texturemap(id);
     const rt::Image img = image("TexMapTest0Map.png");
     ASSERT_EQ(img.width, 32);
     ASSERT_EQ(img.height, 32);
@@ -65,6 +70,8 @@ TEST_F(ExportTexturemapTest, DrawsEachTrianglesOutlineOnItsTexture) {
     EXPECT_EQ(rt::draw_get_colour(), rt::c_white);
     EXPECT_EQ(rt::surface_get_target(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(LeftByTheCaller, ExportTexturemapColourTest, kCallersDrawColours, draw_colour_name);
 
 TEST_F(ExportTexturemapTest, OnlyTheFirstKazBecomesPng) {
     kaz_export_texturemap(model("Twice.kaz.kaz"));

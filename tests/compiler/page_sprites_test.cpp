@@ -2,14 +2,21 @@
 // rectangles stay fractions of the page.
 #include <kaz/compiler/compile.h>
 #include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/draw.h>
 #include <kaz/runtime/gpu/texture.h>
 #include "tests/compiler/compiler_fixture.h"
 
 namespace kaz_test {
 namespace {
 
-class PageSpritesTest : public CompilerTest {
+// Run with the draw colour the caller left before the compile: the page sprites hold the textures'
+// own pixels whatever it is.
+class PageSpritesTest : public CompilerTest, public ::testing::WithParamInterface<int> {
   protected:
+    void SetUp() override {
+        CompilerTest::SetUp();
+        rt::draw_set_colour(GetParam());
+    }
     // Four 160-pixel textures: the fine page grows 160, 192, 224, 256, 320 and holds them two by two.
     int four_squares() {
         ModelFile f;
@@ -24,7 +31,7 @@ class PageSpritesTest : public CompilerTest {
     }
 };
 
-TEST_F(PageSpritesTest, AFinePageOf320BecomesASpriteOf256) {
+TEST_P(PageSpritesTest, AFinePageOf320BecomesASpriteOf256) {
     const int m = four_squares();
     kaz_compile_start();
     kaz_compile_add_model(m);
@@ -41,7 +48,7 @@ TEST_F(PageSpritesTest, AFinePageOf320BecomesASpriteOf256) {
     EXPECT_EQ(rt::sprite_get_pixel(second->sprite, 128 + 64, 64), (Rgba{60, 0, 0, 255}));
 }
 
-TEST_F(PageSpritesTest, PagesThatAreNotFineKeepTheirOwnSides) {
+TEST_P(PageSpritesTest, PagesThatAreNotFineKeepTheirOwnSides) {
     ModelFile f;
     f.textures = {solid_texture("Big", 512, 512, {1, 2, 3, 255}),
                   solid_texture("Small", 100, 100, {4, 5, 6, 255})};
@@ -59,6 +66,8 @@ TEST_F(PageSpritesTest, PagesThatAreNotFineKeepTheirOwnSides) {
     EXPECT_EQ(small->uScale, 100.0 / 128);
     EXPECT_EQ(rt::sprite_get_pixel(small->sprite, 99, 99), (Rgba{4, 5, 6, 255}));
 }
+
+INSTANTIATE_TEST_SUITE_P(LeftByTheCaller, PageSpritesTest, kCallersDrawColours, draw_colour_name);
 
 }  // namespace
 }  // namespace kaz_test

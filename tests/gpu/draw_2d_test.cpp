@@ -26,14 +26,53 @@ TEST_F(Draw2dTest, SpriteLandsAtItsPixelsYDown) {
     rt::sprite_delete(s);
 }
 
-TEST_F(Draw2dTest, DrawColourTintsSprites) {
+// Each way of drawing the 2 by 2 quad (as a sprite, or from a surface that holds it) at 0, 0, one
+// texel per pixel.
+struct ImageDraw {
+    const char* name;
+    void (*draw)(rt::Sprite sprite, rt::Surface surface);
+    friend std::ostream& operator<<(std::ostream& os, const ImageDraw& d) { return os << d.name; }
+};
+
+const ImageDraw kImageDraws[] = {
+    {"draw_sprite", [](rt::Sprite s, rt::Surface) { rt::draw_sprite(s, 0, 0, 0); }},
+    {"draw_sprite_stretched", [](rt::Sprite s, rt::Surface) { rt::draw_sprite_stretched(s, 0, 0, 0, 2, 2); }},
+    {"draw_surface", [](rt::Sprite, rt::Surface f) { rt::draw_surface(f, 0, 0); }},
+    {"draw_surface_stretched", [](rt::Sprite, rt::Surface f) { rt::draw_surface_stretched(f, 0, 0, 2, 2); }},
+};
+
+class Draw2dImageTest : public Draw2dTest, public ::testing::WithParamInterface<ImageDraw> {};
+
+// Sprites and surfaces keep their own colours whatever draw colour the caller left (pages and texture
+// maps are made of them); the draw alpha still reaches them.
+TEST_P(Draw2dImageTest, KeepsItsOwnColoursWhateverTheDrawColour) {
     const rt::Sprite s = rt::sprite_create_from_rgba(2, 2, kQuad);
-    rt::draw_set_colour(rt::make_colour_rgb(255, 0, 255));
+    const rt::Surface source = rt::surface_create(2, 2);
+    rt::surface_set_target(source);
+    rt::draw_clear_alpha(rt::c_black, 0);
+    rt::gpu_set_blendmode_ext(rt::bm_one, rt::bm_zero);
     rt::draw_sprite(s, 0, 0, 0);
-    EXPECT_EQ(pixel(target, 1, 1), (Rgba{255, 0, 255, 255}));
-    EXPECT_EQ(pixel(target, 1, 0), (Rgba{0, 0, 0, 255}));
+    rt::surface_reset_target();
+    rt::gpu_set_blendmode(rt::bm_normal);
+
+    rt::draw_set_colour(0x123456);
+    GetParam().draw(s, source);
+    EXPECT_EQ(pixel(target, 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(target, 1, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(target, 0, 1), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(target, 1, 1), (Rgba{255, 255, 255, 255}));
+
+    rt::draw_clear_alpha(rt::c_black, 0);
+    rt::draw_set_alpha(0.5);
+    GetParam().draw(s, source);
+    // Normal blending onto transparent black: 0.5 of the colour, 0.5 * 0.5 of the alpha.
+    EXPECT_TRUE(near(pixel(target, 1, 1), {128, 128, 128, 64}));
     rt::sprite_delete(s);
+    rt::surface_free(source);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryImageDraw, Draw2dImageTest, ::testing::ValuesIn(kImageDraws),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Draw2dTest, SurfaceStretchedScalesWithNearestFiltering) {
     const rt::Surface source = rt::surface_create(2, 2);

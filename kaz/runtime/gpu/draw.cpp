@@ -42,11 +42,10 @@ void put_vertex(std::vector<std::uint8_t>& out, double x, double y, int colour, 
     std::memcpy(out.data() + at + 16, uv, 8);
 }
 
-// A textured rectangle in the draw colour, as two triangles.
-void draw_quad(double x1, double y1, double x2, double y2, Texture texture) {
+// A textured rectangle in the given colour and the draw alpha, as two triangles.
+void draw_quad(double x1, double y1, double x2, double y2, Texture texture, int c) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(6 * kVertexBytes);
-    const int c = g_draw.colour;
     const double a = g_draw.alpha;
     put_vertex(bytes, x1, y1, c, a, 0, 0);
     put_vertex(bytes, x2, y1, c, a, 1, 0);
@@ -55,6 +54,17 @@ void draw_quad(double x1, double y1, double x2, double y2, Texture texture) {
     put_vertex(bytes, x2, y2, c, a, 1, 1);
     put_vertex(bytes, x1, y2, c, a, 0, 1);
     gpu_detail::draw_vertices(bytes, 6, gpu_detail::vertex_format_2d(), pr_trianglelist, texture);
+}
+
+// Sprites and surfaces show their own texels: the draw colour is for shapes and text, and white
+// leaves a texel as it is.
+void draw_image(double x1, double y1, double x2, double y2, Texture texture) {
+    draw_quad(x1, y1, x2, y2, texture, c_white);
+}
+
+// A filled rectangle in the draw colour.
+void draw_block(double x1, double y1, double x2, double y2) {
+    draw_quad(x1, y1, x2, y2, no_texture, g_draw.colour);
 }
 
 // The application surface may be drawn too, so any surface with pixels will do.
@@ -100,35 +110,35 @@ double draw_get_alpha() {
 void draw_sprite(Sprite sprite, int subimage, double x, double y) {
     if (!sprite_exists(sprite)) return;
     const double left = x - sprite_get_xoffset(sprite), top = y - sprite_get_yoffset(sprite);
-    draw_quad(left, top, left + sprite_get_width(sprite), top + sprite_get_height(sprite),
-              sprite_get_texture(sprite, subimage));
+    draw_image(left, top, left + sprite_get_width(sprite), top + sprite_get_height(sprite),
+               sprite_get_texture(sprite, subimage));
 }
 
 void draw_sprite_stretched(Sprite sprite, int subimage, double x, double y, double w, double h) {
     if (!sprite_exists(sprite)) return;
-    draw_quad(x, y, x + w, y + h, sprite_get_texture(sprite, subimage));
+    draw_image(x, y, x + w, y + h, sprite_get_texture(sprite, subimage));
 }
 
 void draw_surface(Surface surface, double x, double y) {
     if (!drawable(surface)) return;
-    draw_quad(x, y, x + surface_get_width(surface), y + surface_get_height(surface),
-              surface_get_texture(surface));
+    draw_image(x, y, x + surface_get_width(surface), y + surface_get_height(surface),
+               surface_get_texture(surface));
 }
 
 void draw_surface_stretched(Surface surface, double x, double y, double w, double h) {
     if (!drawable(surface)) return;
-    draw_quad(x, y, x + w, y + h, surface_get_texture(surface));
+    draw_image(x, y, x + w, y + h, surface_get_texture(surface));
 }
 
 void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
     if (!outline) {
-        draw_quad(x1, y1, x2 + 1, y2 + 1, no_texture);
+        draw_block(x1, y1, x2 + 1, y2 + 1);
         return;
     }
-    draw_quad(x1, y1, x2 + 1, y1 + 1, no_texture);
-    draw_quad(x1, y2, x2 + 1, y2 + 1, no_texture);
-    draw_quad(x1, y1, x1 + 1, y2 + 1, no_texture);
-    draw_quad(x2, y1, x2 + 1, y2 + 1, no_texture);
+    draw_block(x1, y1, x2 + 1, y1 + 1);
+    draw_block(x1, y2, x2 + 1, y2 + 1);
+    draw_block(x1, y1, x1 + 1, y2 + 1);
+    draw_block(x2, y1, x2 + 1, y2 + 1);
 }
 
 void draw_line(double x1, double y1, double x2, double y2) {

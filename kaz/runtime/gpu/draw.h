@@ -39,7 +39,8 @@ inline constexpr int c_grey = c_gray;
 void draw_clear(int colour);
 void draw_clear_alpha(int colour, double alpha);
 
-// The draw colour and alpha tint sprites, surfaces, primitives and text. Default white, alpha 1.
+// The draw colour tints primitives, rectangles, lines and text; sprites and surfaces are drawn in their
+// own colours. The draw alpha applies to all of them. Default white, alpha 1.
 void draw_set_colour(int colour);
 inline void draw_set_color(int colour) {
     draw_set_colour(colour);
