@@ -6,11 +6,14 @@
 #include <system_error>
 #include <vector>
 
+#include <kaz/model/init.h>
 #include <kaz/runtime/files.h>
 #include <kaz/runtime/game/game.h>
+#include <kaz/runtime/gpu/context.h>
 #include <kaz/runtime/report.h>
 #include "demo/command_line.h"
 #include "demo/data_files.h"
+#include "demo/model_files_check.h"
 #include "demo/rooms.h"
 
 #ifndef KAZ_DEMO_DATA_DIR
@@ -38,6 +41,18 @@ std::string screenshot_folder(const std::string& given, std::string& why) {
     return dir.string();
 }
 
+// Every model file is loaded once before the game starts, in a headless context of its own that is
+// closed again (the game then opens its window or context afresh and sets the toolkit up anew), so a
+// damaged file stops the program at once, named, and not only when its room is entered. Without a
+// context nothing is checked: the game's own start reports that.
+std::string model_files_problem(const std::string& data) {
+    if (!rt::gpu_open_headless()) return {};
+    kaz_init();
+    std::string problem = demo::model_file_problem(data);
+    rt::gpu_close();
+    return problem;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,12 +75,15 @@ int main(int argc, char** argv) {
     if (const std::string problem = demo::data_folder_problem(data); !problem.empty()) {
         return fail(problem + "; kaz_content FOLDER writes the demo's model files into FOLDER");
     }
+    rt::set_working_directory(data);
+    if (const std::string problem = model_files_problem(data); !problem.empty()) {
+        return fail(problem + "; kaz_content FOLDER writes the demo's model files into FOLDER");
+    }
     std::string shotDirectory;
     if (!line->shots.empty()) {
         shotDirectory = screenshot_folder(line->shotDirectory, error);
         if (shotDirectory.empty()) return fail(error);
     }
-    rt::set_working_directory(data);
 
     std::unique_ptr<rt::GameBackend> backend;
     if (line->headless) {
