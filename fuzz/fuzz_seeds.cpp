@@ -2,16 +2,19 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/seed_folder.h"
 #include "tools/model_writer/model_file_writer.h"
 
 using namespace kaz_writer;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = std::string(argv[1]) + "/";
+    int exitStatus = 0;
+    const auto folder = kaz_fuzz::seed_folder(argc, argv,
+                                              "Writes the model-file fuzzer's seeds, sound model files of "
+                                              "every shape the writer makes, into\nCORPUS_FOLDER.",
+                                              exitStatus);
+    if (!folder) return exitStatus;
+    const std::string& dir = *folder;
     int written = 0;
     const auto save = [&](const ModelFile& m, const char* name) {
         written += save_bytes(write_model_file(m).bytes, dir + name) ? 1 : 0;

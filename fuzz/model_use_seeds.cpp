@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <kaz/collision/region_tree_builder.h>
+#include "fuzz/seed_folder.h"
 #include "tools/model_writer/model_file_writer.h"
 
 using namespace kaz_writer;
@@ -82,11 +83,14 @@ Bytes with_parameters(Bytes bytes, std::uint32_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = std::string(argv[1]) + "/";
+    int exitStatus = 0;
+    const auto folder =
+        kaz_fuzz::seed_folder(argc, argv,
+                              "Writes the model-use fuzzer's extra seeds, models with built collision trees "
+                              "and rigs each\nfollowed by query bytes, into CORPUS_FOLDER.",
+                              exitStatus);
+    if (!folder) return exitStatus;
+    const std::string& dir = *folder;
     int written = 0, wanted = 0;
     const auto save = [&](const ModelFile& m, const std::string& name) {
         const Bytes bytes = write_model_file(m).bytes;

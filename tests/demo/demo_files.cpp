@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include <kaz/collision/region_tree_builder.h>
 #include "tools/model_writer/model_file_writer.h"
@@ -97,8 +98,10 @@ std::vector<Tri> floor_triangles(double half, double z) {
             {-half, -half, z, half, half, z, -half, half, z}};
 }
 
+// A folder that cannot be made leaves the write to fail and report it.
 bool save(const ModelFile& m, const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return save_bytes(write_model_file(m).bytes, path);
 }
 

@@ -5,22 +5,7 @@
 set -u
 demo=$1
 data=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-# expect EXIT TEXT COMMAND...: the command exits with EXIT and its output holds TEXT.
-expect() {
-    want=$1 text=$2
-    shift 2
-    "$@" >"$tmp/out" 2>&1
-    got=$?
-    [ "$got" = "$want" ] || fail "$*: exit $got, expected $want; output: $(cat "$tmp/out")"
-    grep -qF -- "$text" "$tmp/out" || fail "$*: no \"$text\" in the output: $(cat "$tmp/out")"
-}
+. "$(dirname "$0")/../support/command_checks.sh"
 
 expect 0 "--frame-ms MS" "$demo" --help
 expect 0 "left, right, up, down" "$demo" -h

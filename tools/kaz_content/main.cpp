@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
     }
     if (argc != 2 || first.empty() || first.front() == '-') {
         std::fprintf(stderr, "kaz_content: %s\n%s",
-                     argc != 2 ? "give one output folder" : ("unknown option " + std::string(first)).c_str(),
+                     argc != 2       ? "give one output folder"
+                     : first.empty() ? "the output folder name is empty"
+                                     : ("unknown option " + std::string(first)).c_str(),
                      kUsage);
         return 2;
     }
