@@ -1,5 +1,6 @@
-// The generated demo files: each loads whole and cleanly, holds what its demo room asks of it, and
-// the generator is repeatable and writes only into its folder.
+// The generated demo files: each loads whole and cleanly (none embeds a texture under another file's
+// texture name), holds what its demo room asks of it, and the generator is repeatable and writes only
+// into its folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,6 +55,9 @@ TEST_F(ContentTest, EveryFileLoadsWholeWithoutReports) {
         ASSERT_NE(r, nullptr);
         EXPECT_TRUE(r->loaded && !r->damaged) << f.path;
         EXPECT_FALSE(log.contains(rt::LogKind::error, "")) << f.path;
+        // Textures are registered by name: one that another file embeds too would replace that
+        // file's sprite, with the registry's report.
+        EXPECT_FALSE(log.contains(rt::LogKind::debug, "that already exists")) << f.path;
         EXPECT_FALSE(r->vBuff.empty()) << f.path;
         // Every submodel has its material and its textures.
         EXPECT_EQ(r->matInd.size(), r->vBuff.size()) << f.path;

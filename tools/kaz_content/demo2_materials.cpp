@@ -12,15 +12,22 @@ namespace {
 
 constexpr double kRadius = 1.2;
 
-kaz_writer::FileSubmodel plinth(const kaz_writer::FileMaterial& basic) {
+// Each sphere's file embeds its own copy of the checker under a name of its own: the registry keys
+// textures by name, so a name shared by the six files would have each load replace the sprite the
+// others draw with (and report it).
+std::string plinth_texture_name(const kaz_writer::FileMaterial& sphere) {
+    return "PlinthChecker" + sphere.name;
+}
+
+kaz_writer::FileSubmodel plinth(const kaz_writer::FileMaterial& basic, const std::string& texture) {
     Mesh mesh;
     add_tube(mesh, translated({0, 0, -1.75}), 0.3, 0.9, 0.75, 24, true, {{255, 255, 255, 255}, 2});
     add_torus(mesh, translated({0, 0, -1.45}), 0.7, 0.06, 32, 6, {{255, 220, 120, 255}, 1});
-    return submodel(mesh, basic, "PlinthChecker");
+    return submodel(mesh, basic, texture);
 }
 
-kaz_writer::FileTexture plinth_texture() {
-    return embedded("PlinthChecker", checker_image(64, 64, 8, {60, 60, 70, 255}, {200, 200, 210, 255}));
+kaz_writer::FileTexture plinth_texture(const std::string& name) {
+    return embedded(name, checker_image(64, 64, 8, {60, 60, 70, 255}, {200, 200, 210, 255}));
 }
 
 double bricks_height(double u, double v) {
@@ -44,12 +51,14 @@ struct SphereParts {
 ContentFile sphere_file(SphereParts parts) {
     kaz_writer::ModelFile m;
     const auto basic = material("Plinth", 0);
-    m.textures = {parts.texture, plinth_texture()};
+    const std::string plinthTexture = plinth_texture_name(parts.material);
+    m.textures = {parts.texture, plinth_texture(plinthTexture)};
     for (auto& t : parts.extra) m.textures.push_back(t);
     m.materials = {parts.material, basic};
     Mesh ball;
     add_sphere(ball, translated({0, 0, 0}), kRadius, 24, 36, {{255, 255, 255, 255}, 2});
-    m.submodels = {submodel(ball, parts.material, parts.texture.name, parts.normalMap), plinth(basic)};
+    m.submodels = {submodel(ball, parts.material, parts.texture.name, parts.normalMap),
+                   plinth(basic, plinthTexture)};
     return {"Demo 2/" + parts.file, std::move(m)};
 }
 

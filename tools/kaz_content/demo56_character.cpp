@@ -125,14 +125,14 @@ PoseBuilder pose(const Skeleton& k, const Stance& s, double scale) {
 
 }  // namespace
 
-kaz_writer::ModelFile character_model(double scale) {
+kaz_writer::ModelFile character_model(double scale, const std::string& clothTexture) {
     const Skeleton k = character_skeleton(scale);
     kaz_writer::ModelFile m;
     m.textures = {
-        embedded("OrlaineCloth", noise_image(64, 64, 101, 8, {215, 215, 215, 255}, {255, 255, 255, 255}))};
+        embedded(clothTexture, noise_image(64, 64, 101, 8, {215, 215, 215, 255}, {255, 255, 255, 255}))};
     const auto body = material("Orlaine", 1, 30, 16, 3, 25);
     m.materials = {body};
-    m.submodels = {submodel(character_mesh(scale), body, "OrlaineCloth")};
+    m.submodels = {submodel(character_mesh(scale), body, clothTexture)};
     m.bones = k.file_bones();
 
     auto key = [&](double t, const Stance& s) {
@@ -197,7 +197,7 @@ kaz_writer::ModelFile character_model(double scale) {
 }
 
 std::vector<ContentFile> demo5_files() {
-    return {{"Demo 5/Orlaine.kaz", character_model(0.85)}};
+    return {{"Demo 5/Orlaine.kaz", character_model(0.85, "OrlaineClothDemo5")}};
 }
 
 }  // namespace kaz_content

@@ -158,7 +158,7 @@ ContentFile shadow_cone() {
 
 std::vector<ContentFile> demo6_files() {
     std::vector<ContentFile> files;
-    files.push_back({"Demo 6/Orlaine.kaz", character_model(1)});
+    files.push_back({"Demo 6/Orlaine.kaz", character_model(1, "OrlaineClothDemo6")});
     files.push_back(shadow_cone());
     files.push_back(level());
     return files;
