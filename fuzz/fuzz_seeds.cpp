@@ -2,19 +2,28 @@
 #include <cstdio>
 #include <string>
 
-#include "fuzz/seed_folder.h"
 #include "tools/model_writer/model_file_writer.h"
+#include "tools/program_arguments/program_arguments.h"
 
 using namespace kaz_writer;
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kaz_fuzz_seeds CORPUS_FOLDER\n"
+    "Writes the seeds of the model-file fuzzer, sound model files of every shape the writer makes,\n"
+    "into CORPUS_FOLDER, which must exist.\n"
+    "Exit status: 0 every seed written, 1 a seed not written (named above), 2 a wrong command line.\n"
+    "  -h, --help  print this and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int exitStatus = 0;
-    const auto folder = kaz_fuzz::seed_folder(argc, argv,
-                                              "Writes the model-file fuzzer's seeds, sound model files of "
-                                              "every shape the writer makes, into\nCORPUS_FOLDER.",
-                                              exitStatus);
-    if (!folder) return exitStatus;
-    const std::string& dir = *folder;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_fuzz_seeds", kUsage, 1, 1, "give one corpus folder"}, exitStatus);
+    if (!args) return exitStatus;
+    const std::string dir = args->front() + "/";
     int written = 0;
     const auto save = [&](const ModelFile& m, const char* name) {
         written += save_bytes(write_model_file(m).bytes, dir + name) ? 1 : 0;

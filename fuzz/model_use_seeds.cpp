@@ -8,12 +8,19 @@
 #include <vector>
 
 #include <kaz/collision/region_tree_builder.h>
-#include "fuzz/seed_folder.h"
 #include "tools/model_writer/model_file_writer.h"
+#include "tools/program_arguments/program_arguments.h"
 
 using namespace kaz_writer;
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: kaz_model_use_seeds CORPUS_FOLDER\n"
+    "Writes the extra seeds of the model-use fuzzer, models with built collision trees and rigs, each\n"
+    "followed by query bytes, into CORPUS_FOLDER, which must exist.\n"
+    "Exit status: 0 every seed written, 1 a seed not written (named above), 2 a wrong command line.\n"
+    "  -h, --help  print this and exit\n";
 
 using Triangle = std::array<double, 9>;
 
@@ -84,13 +91,10 @@ Bytes with_parameters(Bytes bytes, std::uint32_t seed) {
 
 int main(int argc, char** argv) {
     int exitStatus = 0;
-    const auto folder =
-        kaz_fuzz::seed_folder(argc, argv,
-                              "Writes the model-use fuzzer's extra seeds, models with built collision trees "
-                              "and rigs each\nfollowed by query bytes, into CORPUS_FOLDER.",
-                              exitStatus);
-    if (!folder) return exitStatus;
-    const std::string& dir = *folder;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_model_use_seeds", kUsage, 1, 1, "give one corpus folder"}, exitStatus);
+    if (!args) return exitStatus;
+    const std::string dir = args->front() + "/";
     int written = 0, wanted = 0;
     const auto save = [&](const ModelFile& m, const std::string& name) {
         const Bytes bytes = write_model_file(m).bytes;

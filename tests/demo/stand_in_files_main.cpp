@@ -2,9 +2,9 @@
 // content: kaz_demo_stand_in_files FOLDER
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "tests/demo/demo_files.h"
+#include "tools/program_arguments/program_arguments.h"
 
 namespace {
 
@@ -18,20 +18,11 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (first == "-h" || first == "--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 2 || first.empty() || first.front() == '-') {
-        std::fprintf(stderr, "kaz_demo_stand_in_files: %s\n%s",
-                     argc != 2       ? "give one folder"
-                     : first.empty() ? "the folder name is empty"
-                                     : ("unknown option " + std::string(first)).c_str(),
-                     kUsage);
-        return 2;
-    }
-    std::string dir(first);
+    int exitStatus = 0;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_demo_stand_in_files", kUsage, 1, 1, "give one folder"}, exitStatus);
+    if (!args) return exitStatus;
+    std::string dir = args->front();
     if (dir.back() != '/') dir += '/';
     if (!kaz_test::write_demo_files(dir)) {
         std::fprintf(stderr, "kaz_demo_stand_in_files: the stand-in files could not all be written into %s\n",

@@ -2,9 +2,9 @@
 // differ from its top-left one (the background).
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include <kaz/runtime/gpu/png.h>
+#include "tools/program_arguments/program_arguments.h"
 
 namespace {
 
@@ -17,26 +17,21 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (first == "-h" || first == "--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 2 || first.empty() || first.front() == '-') {
-        std::fprintf(stderr, "kaz_png_check: %s\n%s", argc != 2 ? "give one PNG file" : "not a file name",
-                     kUsage);
-        return 2;
-    }
+    int exitStatus = 0;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_png_check", kUsage, 1, 1, "give one PNG file"}, exitStatus);
+    if (!args) return exitStatus;
+    const char* file = args->front().c_str();
     rt::Image image;
-    if (!rt::png_read(argv[1], image)) {
-        std::fprintf(stderr, "kaz_png_check: cannot read %s as a PNG file\n", argv[1]);
+    if (!rt::png_read(file, image)) {
+        std::fprintf(stderr, "kaz_png_check: cannot read %s as a PNG file\n", file);
         return 1;
     }
     const long pixels = static_cast<long>(image.width) * image.height;
     long drawn = 0;
     for (long i = 0; i < pixels; ++i) drawn += std::memcmp(&image.rgba[4 * i], &image.rgba[0], 4) != 0;
     const bool shows = pixels > 0 && drawn * 100 >= pixels;
-    std::printf("%s: %dx%d, %ld of %ld pixels differ from the background%s\n", argv[1], image.width,
+    std::printf("%s: %dx%d, %ld of %ld pixels differ from the background%s\n", file, image.width,
                 image.height, drawn, pixels, shows ? "" : ": blank");
     return shows ? 0 : 1;
 }

@@ -18,7 +18,7 @@ expect 2 "unknown option -x" "$scene" -x
 expect 2 "give at most one output file" "$scene" one.png two.png
 expect 1 "kaz_scene: could not write $tmp/a file/scene.png" "$scene" "$tmp/a file/scene.png"
 
-expect 2 "the output folder name is empty" "$content" ""
+expect 2 "kaz_content: an argument is empty" "$content" ""
 expect 1 "kaz_content: cannot make the folder $tmp/a file/content" "$content" "$tmp/a file/content"
 
 expect 0 "usage: kaz_content_preview DATA_FOLDER PNG_FOLDER" "$preview" -h

@@ -1,9 +1,9 @@
 // kaz_content FOLDER: writes the demonstration game's model files into the folder.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "tools/kaz_content/content.h"
+#include "tools/program_arguments/program_arguments.h"
 
 namespace {
 
@@ -17,21 +17,12 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (first == "-h" || first == "--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc != 2 || first.empty() || first.front() == '-') {
-        std::fprintf(stderr, "kaz_content: %s\n%s",
-                     argc != 2       ? "give one output folder"
-                     : first.empty() ? "the output folder name is empty"
-                                     : ("unknown option " + std::string(first)).c_str(),
-                     kUsage);
-        return 2;
-    }
+    int exitStatus = 0;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_content", kUsage, 1, 1, "give one output folder"}, exitStatus);
+    if (!args) return exitStatus;
     std::string error;
-    if (!kaz_content::write_content(argv[1], error)) {
+    if (!kaz_content::write_content(args->front(), error)) {
         std::fprintf(stderr, "kaz_content: %s\n", error.c_str());
         return 1;
     }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include <kaz/runtime/gpu/state.h>
 #include <kaz/runtime/matrices.h>
 #include <kaz/runtime/report.h>
+#include "tools/program_arguments/program_arguments.h"
 
 namespace {
 
@@ -109,32 +109,21 @@ int fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (first == "-h" || first == "--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::string wrong = argc != 3 ? "give a data folder and a PNG folder" : "";
-    for (int i = 1; i < argc && wrong.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.empty()) wrong = "a folder name is empty";
-        if (arg.starts_with('-')) wrong = "unknown option " + std::string(arg);
-    }
-    if (!wrong.empty()) {
-        std::fprintf(stderr, "kaz_content_preview: %s\n%s", wrong.c_str(), kUsage);
-        return 2;
-    }
+    int exitStatus = 0;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_content_preview", kUsage, 2, 2, "give a data folder and a PNG folder"}, exitStatus);
+    if (!args) return exitStatus;
+    const std::string& dataGiven = (*args)[0];
+    const std::string& outGiven = (*args)[1];
     // Both are taken from where the program was started: the loads look in the data folder.
     std::error_code ec;
-    const fs::path data = fs::absolute(argv[1], ec);
-    if (!fs::exists(data, ec)) return fail("the data folder \"" + std::string(argv[1]) + "\" does not exist");
-    if (!fs::is_directory(data, ec))
-        return fail("the data folder \"" + std::string(argv[1]) + "\" is not a folder");
-    const fs::path out = fs::absolute(argv[2], ec);
+    const fs::path data = fs::absolute(dataGiven, ec);
+    if (!fs::exists(data, ec)) return fail("the data folder \"" + dataGiven + "\" does not exist");
+    if (!fs::is_directory(data, ec)) return fail("the data folder \"" + dataGiven + "\" is not a folder");
+    const fs::path out = fs::absolute(outGiven, ec);
     if (!ec) fs::create_directories(out, ec);
     if (ec || !fs::is_directory(out)) {
-        return fail("the PNG folder \"" + std::string(argv[2]) + "\" cannot be made" +
-                    (ec ? ": " + ec.message() : ""));
+        return fail("the PNG folder \"" + outGiven + "\" cannot be made" + (ec ? ": " + ec.message() : ""));
     }
     if (!rt::gpu_open_headless()) return fail("no OpenGL 4.5 context");
     rt::set_working_directory(data.string());

@@ -1,10 +1,10 @@
 // kaz_scene [OUTPUT.png]: draws the test scene headless (1024 by 768) and writes it to a PNG file.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include <kaz/runtime/gpu/gpu.h>
 #include "tools/kaz_scene/scene.h"
+#include "tools/program_arguments/program_arguments.h"
 
 namespace {
 
@@ -19,20 +19,11 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (first == "-h" || first == "--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc > 2 || (argc == 2 && (first.empty() || first.front() == '-'))) {
-        std::fprintf(stderr, "kaz_scene: %s\n%s",
-                     argc > 2        ? "give at most one output file"
-                     : first.empty() ? "the output file name is empty"
-                                     : ("unknown option " + std::string(first)).c_str(),
-                     kUsage);
-        return 2;
-    }
-    const std::string path = argc > 1 ? argv[1] : "kaz_scene.png";
+    int exitStatus = 0;
+    const auto args = kaz_tools::program_arguments(
+        argc, argv, {"kaz_scene", kUsage, 0, 1, "give at most one output file"}, exitStatus);
+    if (!args) return exitStatus;
+    const std::string path = args->empty() ? "kaz_scene.png" : args->front();
     if (!rt::gpu_open_headless(rt::kGameWidth, rt::kGameHeight)) {
         std::fprintf(stderr, "kaz_scene: no OpenGL 4.5 context\n");
         return 1;
