@@ -36,10 +36,14 @@ function(kaz_add_library name)
     set_property(TARGET ${name} PROPERTY KAZ_PRIVATE_HEADERS ${private})
 endfunction()
 
-# A GoogleTest executable registered with CTest as one test: its tests run in one process, where those
-# that draw share the process's headless context and their fixtures reset its state before each test
-# (opening a context costs more than most tests). PROCESS_PER_TEST registers each TEST as a CTest test
-# of its own instead: for tests that open and close contexts themselves, and where a process is cheap.
+# A GoogleTest executable registered with CTest as one test per test suite, named
+# <executable>/<suite>: a suite's tests run in one process, where those that draw share the process's
+# headless context and their fixtures reset its state before each test (opening a context costs more
+# than most tests). So the log names the suite that failed, and a slow suite runs beside the others.
+# The suites are listed from the built executable (cmake/KazSuiteTests.cmake), as
+# gtest_discover_tests lists its tests. PROCESS_PER_TEST registers each TEST as a CTest test of its
+# own instead: for tests that open and close contexts themselves, and where a process is cheap.
+# Failures print alone (--gtest_brief), without the lines of the tests that passed.
 # Mesa gives every new GL object a name never used before unless told otherwise; most drivers hand a
 # deleted object's name out again, and the tests run that way, so that drawing which still trusts a
 # deleted object's binding shows.
@@ -51,12 +55,25 @@ function(kaz_add_test name)
     set(environment force_gl_names_reuse=true)
     if(T_PROCESS_PER_TEST)
         # Parameterised cases are named by their suites' name generators, without a dump of the value.
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES EXTRA_ARGS --gtest_brief=1
                              PROPERTIES LABELS ${name} ENVIRONMENT ${environment})
-    else()
-        add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT ${environment})
+        return()
     endif()
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DNAME=${name} -DLABEL=${name}
+                -DENVIRONMENT=${environment} -DOUTPUT=${suites} -P ${PROJECT_SOURCE_DIR}/cmake/KazSuiteTests.cmake
+        BYPRODUCTS ${suites}
+        VERBATIM)
+    # CTest reads the list when it runs; before the executable is built, a test says so.
+    set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(WRITE ${include}
+         "if(EXISTS [==[${suites}]==])\n"
+         "    include([==[${suites}]==])\n"
+         "else()\n"
+         "    add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 function(kaz_add_bench name)
