@@ -42,7 +42,8 @@ endfunction()
 # than most tests). So the log names the suite that failed, and a slow suite runs beside the others.
 # The suites are listed from the built executable (cmake/KazSuiteTests.cmake), as
 # gtest_discover_tests lists its tests. PROCESS_PER_TEST registers each TEST as a CTest test of its
-# own instead: for tests that open and close contexts themselves, and where a process is cheap.
+# own instead, named <executable>/<suite>.<test>: for tests that open and close contexts themselves,
+# and where a process is cheap.
 # Failures print alone (--gtest_brief), without the lines of the tests that passed.
 # Mesa gives every new GL object a name never used before unless told otherwise; most drivers hand a
 # deleted object's name out again, and the tests run that way, so that drawing which still trusts a
@@ -55,8 +56,8 @@ function(kaz_add_test name)
     set(environment force_gl_names_reuse=true)
     if(T_PROCESS_PER_TEST)
         # Parameterised cases are named by their suites' name generators, without a dump of the value.
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES EXTRA_ARGS --gtest_brief=1
-                             PROPERTIES LABELS ${name} ENVIRONMENT ${environment})
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_PREFIX ${name}/
+                             EXTRA_ARGS --gtest_brief=1 PROPERTIES LABELS ${name} ENVIRONMENT ${environment})
         return()
     endif()
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
