@@ -25,6 +25,7 @@ class EglBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> open_egl_backend(std::string& error) {
+    if (!egl_loadable(error)) return nullptr;
     // Mesa's surfaceless platform needs no display server; all drawing goes to framebuffer objects.
     EGLDisplay display =
         eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);

@@ -27,6 +27,8 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> open_sdl_backend(int width, int height, std::string_view title, std::string& error) {
+    // SDL loads its own GL library, but the platform's calls go through libepoxy.
+    if (!gl_library_loadable(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
