@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include <kaz/runtime/gpu/gpu.h>
 #include <kaz/runtime/report.h>
 
@@ -28,9 +32,15 @@ TEST(ContextLifecycle, CloseReleasesEverythingAndHandlesStayDead) {
     EXPECT_EQ(rt::shader_live_count(), 0);
     EXPECT_EQ(rt::camera_live_count(), 0);
 
-    // Any drawing call opens a headless context again, of the game's size.
+    // Any drawing call opens a headless context again, of the game's size. A surface is made without
+    // one: it gets its GL objects when it is first used on the GPU.
     const rt::Surface again = rt::surface_create(4, 4);
+    EXPECT_FALSE(rt::gpu_is_open());
+    rt::surface_set_target(again);
+    rt::draw_clear(rt::c_red);
+    rt::surface_reset_target();
     EXPECT_TRUE(rt::gpu_is_headless());
+    EXPECT_EQ(rt::surface_get_pixel(again, 3, 3), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
     EXPECT_EQ(rt::window_get_width(), rt::kGameWidth);
     EXPECT_NE(again, surface);
     EXPECT_FALSE(rt::surface_exists(surface));

@@ -2,6 +2,7 @@
 // made (a shader that fails to build) or is made again (a surface resized).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 using kaz_test::GlObjects;
 using GlOwnersTest = kaz_test::GpuTest;
 using kaz_test::live_gl_objects;
+using kaz_test::pixel;
 
 constexpr const char* kVertex = "in vec3 in_Position; void main() { gl_Position = vec4(in_Position, 1.0); }";
 constexpr const char* kFragment = "void main() { gm_FragColor = vec4(1.0); }";
@@ -62,7 +64,10 @@ TEST_F(GlOwnersTest, SurfacesSpritesAndVertexBuffersTakeTheirGlObjects) {
     rt::draw_rectangle(0, 0, 1, 1, false);
     const GlObjects before = live_gl_objects();
 
+    // A surface gets its objects at its first use on the GPU (ASurfaceGetsItsGlObjectsWhenFirstUsed).
     const rt::Surface surface = rt::surface_create(8, 8);
+    rt::surface_set_target(surface);
+    rt::surface_reset_target();
     GlObjects made = before;
     made.textures += 1;
     made.framebuffers += 1;
@@ -99,6 +104,75 @@ TEST_F(GlOwnersTest, SurfacesSpritesAndVertexBuffersTakeTheirGlObjects) {
     rt::sprite_delete(sprite);
     rt::surface_free(surface);
     EXPECT_EQ(live_gl_objects(), before);
+}
+
+// A surface holds transparent black until something goes into it, so it is made, resized, read and
+// copied into a sprite without GL objects (and so without a context: a model file with no textures
+// loads with no GL). It gets them at its first use on the GPU, whichever that is, and keeps them.
+TEST_F(GlOwnersTest, ASurfaceGetsItsGlObjectsWhenFirstUsed) {
+    rt::draw_rectangle(0, 0, 1, 1, false);  // the stream buffers of 2-D drawing, made before the count
+    struct FirstUse {
+        const char* what;
+        void (*use)(rt::Surface);
+        kaz_test::Rgba after;  // pixel (1, 1) afterwards
+    };
+    const FirstUse uses[] = {
+        {"set as the target",
+         [](rt::Surface s) {
+             rt::surface_set_target(s);
+             rt::surface_reset_target();
+         },
+         {0, 0, 0, 0}},
+        {"cleared as the target",
+         [](rt::Surface s) {
+             rt::surface_set_target(s);
+             rt::draw_clear(rt::c_red);
+             rt::surface_reset_target();
+         },
+         {255, 0, 0, 255}},
+        {"given pixels",
+         [](rt::Surface s) {
+             const std::vector<std::uint8_t> blue = {0, 0, 255, 255};
+             const rt::Buffer pixels = rt::buffer_create(4 * 4 * 4, rt::buffer_fixed, 1);
+             for (int p = 0; p < 16; ++p)
+                 for (int k = 0; k < 4; ++k) rt::buffer_poke(pixels, p * 4 + k, rt::buffer_u8, blue[k]);
+             rt::buffer_set_surface(pixels, s, 0, 0, 0);
+             rt::buffer_delete(pixels);
+         },
+         {0, 0, 255, 255}},
+        {"drawn with", [](rt::Surface s) { rt::draw_surface(s, 0, 0); }, {0, 0, 0, 0}},
+    };
+    for (const FirstUse& c : uses) {
+        SCOPED_TRACE(c.what);
+        const GlObjects before = live_gl_objects();
+        const rt::Surface surface = rt::surface_create(8, 8);
+        rt::surface_resize(surface, 4, 4);
+        const std::vector<std::uint8_t> zeros(4 * 4 * 4, 0);
+        EXPECT_EQ(rt::surface_get_rgba(surface), zeros);
+        EXPECT_EQ(pixel(surface, 1, 1), (kaz_test::Rgba{0, 0, 0, 0}));
+        const rt::Sprite copy = rt::sprite_create_from_surface(surface, 0, 0, 4, 4, false, false, 0, 0);
+        EXPECT_EQ(rt::sprite_get_rgba(copy), zeros);
+        const rt::Buffer read = rt::buffer_create(4 * 4 * 4, rt::buffer_fixed, 1);
+        rt::buffer_fill(read, 0, rt::buffer_u8, 7, 4 * 4 * 4);
+        rt::buffer_get_surface(read, surface, 0, 0, 0);
+        EXPECT_EQ(rt::buffer_peek(read, 5, rt::buffer_u8), 0);
+        EXPECT_EQ(live_gl_objects(), before) << "before its first use";
+
+        c.use(surface);
+        GlObjects made = before;
+        made.textures += 1;
+        made.framebuffers += 1;
+        made.renderbuffers += 1;
+        EXPECT_EQ(live_gl_objects(), made);
+        EXPECT_EQ(pixel(surface, 1, 1), c.after);
+        EXPECT_EQ(rt::texture_get_width(rt::surface_get_texture(surface)), 4);
+        rt::surface_resize(surface, 2, 2);
+        EXPECT_EQ(live_gl_objects(), made) << "resized after it";
+        rt::buffer_delete(read);
+        rt::sprite_delete(copy);
+        rt::surface_free(surface);
+        EXPECT_EQ(live_gl_objects(), before);
+    }
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ void gpu_close() {
 bool gpu_is_open() {
     return g_context.backend != nullptr;
 }
+bool gpu_available() {
+    return gpu_detail::ensure_context();
+}
 bool gpu_is_headless() {
     return g_context.backend && g_context.backend->headless();
 }

@@ -7,7 +7,11 @@
 // Normalised device y = -1 is the top of the picture, and depth runs 0 (near) to 1 (far).
 //
 // Any GPU call made while no context is open first opens a headless one of 1024 by 768, so tests
-// and tools can draw without setting anything up.
+// and tools can draw without setting anything up. Where none can be opened (no GL or EGL library can
+// be loaded, or the driver gives no context) that is reported once, and GPU calls do nothing from then
+// on. Resources get their GL objects when first used on the GPU, so making one opens no context:
+// vertex buffers and sprites keep their bytes until first drawn, and a surface reads as the
+// transparent black it was made with until pixels go into it, it is drawn to or it is drawn.
 //
 // The platform remembers what it has bound in the context (the program, the framebuffer and
 // viewport, the textures and samplers of the units) and binds only what differs. Code that calls
@@ -33,6 +37,9 @@ bool gpu_open_window(int width, int height, std::string_view title);
 // Releases every GPU resource and the context. Handles made before stay invalid forever.
 void gpu_close();
 bool gpu_is_open();
+// Whether GPU calls can work: opens the headless context when none is open, as any GPU call does;
+// false when none can be had. For work that must know before it starts that it cannot finish.
+bool gpu_available();
 bool gpu_is_headless();
 
 // The window's SDL_Window* (nullptr when headless), for the game layer's event handling.

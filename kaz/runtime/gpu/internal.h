@@ -86,14 +86,19 @@ void free_all_surfaces();
 // The application surface's framebuffer lives in the surface registry like any other.
 Surface create_application_surface(int w, int h);
 void read_surface_rgba(Surface surface, std::span<std::uint8_t> out);
-// The framebuffer object of a surface (0 for an invalid one).
+// Gives a surface its GL objects if it has none yet (surfaces are made without them); false for an
+// invalid surface, or when no context can be had.
+bool realize_surface(Surface surface);
+// The framebuffer object of a surface, made if need be (0 for an invalid one, or with no context).
 GLuint surface_framebuffer(Surface surface);
 
 // --- textures (texture.cpp) ---
 // A new w by h RGBA8 texture holding the pixels (top row first), or undefined ones for nullptr.
 GlTexture create_rgba_texture(int w, int h, const std::uint8_t* rgba);
-// A texture record owned by a surface (GL name given) or an internal user (font atlas).
+// A texture record owned by an internal user (font atlas), GL name given.
 Texture register_texture(GLuint name, int w, int h, bool internal);
+// A surface's texture record: its GL name comes from update_texture, once the surface has its objects.
+Texture register_surface_texture(Surface surface, int w, int h);
 void update_texture(Texture texture, GLuint name, int w, int h);
 void unregister_texture(Texture texture);
 // The GL name to sample for a texture (uploading a sprite's pixels if needed); the white texture for

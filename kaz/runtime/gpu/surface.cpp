@@ -14,6 +14,7 @@
 namespace rt {
 namespace {
 
+// None until the surface is first used on the GPU (realize).
 struct SurfaceObjects {
     gpu_detail::GlTexture colour;
     gpu_detail::GlRenderbuffer depth;
@@ -63,17 +64,34 @@ SurfaceRecord* current_record() {
     return r;
 }
 
-// Sides beyond what GL can hold are refused by it, and would leave a surface without pixels.
+// Sides beyond what GL can hold are refused by it, and would leave a surface without pixels. Every
+// OpenGL 4.5 GPU holds 16384, so only a larger side needs the context to tell.
 int clamp_side(int side) {
-    static const int max_side = [] {
+    constexpr int kHeldByEveryGpu = 16384;
+    if (side <= kHeldByEveryGpu) return std::max(side, 1);
+    static int gpu_max_side = 0;
+    if (gpu_max_side == 0 && gpu_detail::ensure_context()) {
         GLint m = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m);
-        return m > 0 ? static_cast<int>(m) : 4096;
-    }();
+        gpu_max_side = m > 0 ? static_cast<int>(m) : 4096;
+    }
+    const int max_side = gpu_max_side > 0 ? gpu_max_side : kHeldByEveryGpu;
     if (side > max_side)
         report_error("Surface side " + std::to_string(side) + " is too large; using " +
                      std::to_string(max_side));
-    return std::clamp(side, 1, max_side);
+    return std::min(side, max_side);
+}
+
+// A surface holds transparent black until something goes into it, so it is made without GL, and
+// gets its GL objects when first used on the GPU: drawn to, drawn with, or given pixels. False when no
+// context can be had.
+bool realize(SurfaceRecord& r) {
+    if (r.gl.framebuffer) return true;
+    if (!gpu_detail::ensure_context()) return false;
+    if (r.gl.framebuffer) return true;  // opening the context binds the target, which may be this one
+    r.gl = make_gl_objects(r.width, r.height);
+    gpu_detail::update_texture(r.texture, r.gl.colour.get(), r.width, r.height);
+    return true;
 }
 
 Surface add_surface(int w, int h, bool application) {
@@ -81,10 +99,11 @@ Surface add_surface(int w, int h, bool application) {
     record.width = clamp_side(w);
     record.height = clamp_side(h);
     record.application = application;
-    record.gl = make_gl_objects(record.width, record.height);
-    record.texture = gpu_detail::register_texture(record.gl.colour.get(), record.width, record.height, false);
+    const Surface surface(g_surfaces.add(std::move(record)));
+    SurfaceRecord& added = *g_surfaces.get(surface.id);
+    added.texture = gpu_detail::register_surface_texture(surface, added.width, added.height);
     if (application) ++g_application_count;
-    return Surface(g_surfaces.add(std::move(record)));
+    return surface;
 }
 
 }  // namespace
@@ -93,7 +112,7 @@ namespace gpu_detail {
 
 void bind_current_target() {
     SurfaceRecord* r = current_record();
-    if (r == nullptr) return;
+    if (r == nullptr || !realize(*r)) return;
     bind_framebuffer(r->gl.framebuffer.get(), r->width, r->height);
 }
 
@@ -120,12 +139,18 @@ void free_all_surfaces() {
 
 Surface create_application_surface(int w, int h) {
     g_application = add_surface(w, h, true);
+    realize(*g_surfaces.get(g_application.id));
     return g_application;
 }
 
+bool realize_surface(Surface surface) {
+    SurfaceRecord* r = g_surfaces.get(surface.id);
+    return r != nullptr && realize(*r);
+}
+
 GLuint surface_framebuffer(Surface surface) {
-    const SurfaceRecord* r = g_surfaces.get(surface.id);
-    return r ? r->gl.framebuffer.get() : 0;
+    SurfaceRecord* r = g_surfaces.get(surface.id);
+    return r && realize(*r) ? r->gl.framebuffer.get() : 0;
 }
 
 void read_surface_rgba(Surface surface, std::span<std::uint8_t> out) {
@@ -133,6 +158,10 @@ void read_surface_rgba(Surface surface, std::span<std::uint8_t> out) {
     if (r == nullptr) return;
     const std::size_t size = static_cast<std::size_t>(r->width) * r->height * 4;
     if (out.size() < size) return;
+    if (!r->gl.framebuffer) {  // nothing went into it: what it was made with
+        std::fill_n(out.begin(), size, std::uint8_t{0});
+        return;
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTextureImage(r->gl.colour.get(), 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(size),
                       out.data());
@@ -141,10 +170,7 @@ void read_surface_rgba(Surface surface, std::span<std::uint8_t> out) {
 }  // namespace gpu_detail
 
 Surface surface_create(int w, int h) {
-    if (!gpu_detail::ensure_context()) return Surface{};
-    const Surface s = add_surface(w, h, false);
-    gpu_detail::bind_current_target();
-    return s;
+    return add_surface(w, h, false);
 }
 
 void surface_free(Surface surface) {
@@ -170,10 +196,11 @@ void surface_free(Surface surface) {
 void surface_resize(Surface surface, int w, int h) {
     SurfaceRecord* r = g_surfaces.get(surface.id);
     if (r == nullptr) return;
+    const bool on_gpu = static_cast<bool>(r->gl.framebuffer);
     r->gl = SurfaceObjects{};  // the old objects go first: both sizes are never held at once
     r->width = clamp_side(w);
     r->height = clamp_side(h);
-    r->gl = make_gl_objects(r->width, r->height);
+    if (on_gpu) r->gl = make_gl_objects(r->width, r->height);
     gpu_detail::update_texture(r->texture, r->gl.colour.get(), r->width, r->height);
     if (!g_stack.empty() && g_stack.back().surface == surface)
         matrix_set(matrix_projection, matrix_build_projection_pixels(r->width, r->height));
@@ -224,9 +251,9 @@ int surface_target_depth() {
 }
 
 void buffer_set_surface(Buffer buffer, Surface surface, int, int offset, int) {
-    const SurfaceRecord* r = g_surfaces.get(surface.id);
+    SurfaceRecord* r = g_surfaces.get(surface.id);
     const auto bytes = buffer_read_bytes(buffer);
-    if (r == nullptr || !buffer_exists(buffer)) return;
+    if (r == nullptr || !buffer_exists(buffer) || !realize(*r)) return;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(r->width) * r->height * 4, 0);
     if (offset >= 0 && static_cast<std::size_t>(offset) < bytes.size()) {
         const std::size_t n = std::min(pixels.size(), bytes.size() - static_cast<std::size_t>(offset));
@@ -259,6 +286,7 @@ std::array<std::uint8_t, 4> surface_get_pixel(Surface surface, int x, int y) {
     const SurfaceRecord* r = g_surfaces.get(surface.id);
     if (r == nullptr || x < 0 || y < 0 || x >= r->width || y >= r->height) return {0, 0, 0, 0};
     std::array<std::uint8_t, 4> p{};
+    if (!r->gl.framebuffer) return p;  // nothing went into it
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTextureSubImage(r->gl.colour.get(), 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, 4, p.data());
     return p;

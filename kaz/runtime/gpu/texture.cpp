@@ -18,6 +18,7 @@ struct TextureRecord {
     int height = 0;
     bool internal = false;  // not counted: the platform's own (font atlas)
     int sprite = -1;        // owning sprite, or -1 (surface or internal: GL name given)
+    int surface = -1;       // owning surface, which gives its GL name when first used on the GPU
 };
 
 struct SpriteRecord {
@@ -78,6 +79,14 @@ Texture register_texture(GLuint name, int w, int h, bool internal) {
     return Texture(g_textures.add(record));
 }
 
+Texture register_surface_texture(Surface surface, int w, int h) {
+    TextureRecord record;
+    record.width = w;
+    record.height = h;
+    record.surface = surface.id;
+    return Texture(g_textures.add(record));
+}
+
 void update_texture(Texture texture, GLuint name, int w, int h) {
     if (TextureRecord* r = g_textures.get(texture.id)) {
         r->name = name;
@@ -95,6 +104,7 @@ void unregister_texture(Texture texture) {
 
 GLuint texture_gl_name(Texture texture) {
     TextureRecord* r = g_textures.get(texture.id);
+    if (r != nullptr && r->name == 0 && r->surface >= 0) realize_surface(Surface(r->surface));
     if (r != nullptr && r->name == 0 && r->sprite >= 0) {
         if (SpriteRecord* s = g_sprites.get(r->sprite)) {
             s->uploaded = create_rgba_texture(s->width, s->height, s->rgba.data());
