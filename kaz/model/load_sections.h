@@ -22,6 +22,9 @@ struct LoadContext {
     // The file's bytes, handed over at the end of the load when vertex buffers share them: the vertex
     // bytes stay where the file read put them.
     std::shared_ptr<std::shared_ptr<const std::uint8_t>> fileBytes{};
+    // An embedded texture's pixels go through a surface on the GPU; with no GL context to be had the
+    // reader stops before them, and the load gives no model.
+    bool needsGpu = false;
 
     double offset(Section section) const { return offsets[static_cast<std::size_t>(section)]; }
     // The registry name of a compiled texture: model name + name + "-" + its texture-section position.

@@ -7,6 +7,7 @@
 #include <kaz/model/model_load.h>
 #include <kaz/model/texture_registry.h>
 #include <kaz/runtime/files.h>
+#include <kaz/runtime/gpu/context.h>
 #include <kaz/runtime/gpu/surface.h>
 #include <kaz/runtime/gpu/texture.h>
 #include <kaz/runtime/report.h>
@@ -78,6 +79,11 @@ bool read_embedded_texture(LoadContext& load, PixelScratch& scratch, const std::
     }
     if (!file.require(bytes, "the pixels of texture \"" + name + "\"")) return false;
     rt::Sprite sprite;
+    if (bytes > 0 && !rt::gpu_available()) {
+        load.needsGpu = true;
+        file.stop("texture \"" + name + "\" needs a GL context for its pixels, and none can be opened");
+        return false;
+    }
     if (bytes > 0) {
         rt::surface_resize(scratch.surface.get(), w, h);
         rt::buffer_resize(scratch.pixels.get(), static_cast<int>(bytes));

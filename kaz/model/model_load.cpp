@@ -90,6 +90,7 @@ int kaz_model_load(std::string_view path) {
     ModelRecord& model = *kaz_model_get(id);
 
     const bool accepted = accepted_magic(magic);
+    bool needsGpu = false;
     if (!accepted) {
         rt::show_message("This model was made with an unsupported version of the KAZ format.");
     } else {
@@ -104,8 +105,16 @@ int kaz_model_load(std::string_view path) {
                          .offsets = offsets,
                          .fileBytes = fileBytes};
         read_sections(load);
+        needsGpu = load.needsGpu;
     }
     hand_over_file(buffer, fileBytes, model);
+
+    if (needsGpu) {
+        // The reader stopped in the texture section, which comes first: nothing else was made.
+        kaz__model_unregister(id);
+        rt::show_debug_message("Failed to load KAZ model " + requestedName + ": " + file.reason());
+        return -1;
+    }
 
     if (accepted) {
         if (file.failed()) {

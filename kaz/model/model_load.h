@@ -6,6 +6,13 @@
 // when no file is found. The file is looked for first as game_save_id + "KAZ compiled models\" + its
 // file name, then at the path itself.
 //
+// Only a file's embedded textures need the GPU (their pixels go through a surface): the vertex buffers
+// keep their bytes until first drawn, and compiled textures are page images read into sprites. A file
+// without embedded textures, a collision level for instance, loads with no GL context, and none is
+// opened for it. When an embedded texture's pixels need a context and none can be opened (no GL
+// library, or the driver gives none; kaz/runtime/gpu/context.h), the load reports "Failed to load KAZ
+// model <name>: <reason>" and returns -1; no record is left for it.
+//
 // A file whose magic is neither "BelunsModelFormat 3.0" nor "BelunsModelFormat 4.0" gets a message
 // box and an empty, registered record (ModelRecord::loaded false). Any other file is read section by
 // section. The file is outside input: a read past its end gives 0 with the runtime's report, and a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <kaz/model/texture_registry.h>
+#include <kaz/runtime/gpu/context.h>
 #include <kaz/runtime/gpu/surface.h>
 #include <kaz/runtime/gpu/texture.h>
 #include "tests/model/load_test_fixture.h"
@@ -191,6 +192,47 @@ TEST_F(LoadTexturesTest, PageNamesThatLeaveTheFolderAreNotOpened) {
         EXPECT_FALSE(kaz__texture_entry(id)->sprite.valid()) << name;
         EXPECT_EQ(kaz_texture_get_index("A.kazFine-1"), 21) << "the rest of the file is read";
         EXPECT_TRUE(log.contains(rt::LogKind::debug, "Failed to load KAZ model A.kaz")) << name;
+    }
+}
+
+// Only an embedded texture's pixels need the GPU: a file without them loads with no context open and
+// opens none (the texture section's scratch surface is still made and freed), so a program without
+// GL can load a collision level (tests/collision/load_without_gl_test.cpp runs one).
+TEST_F(LoadTexturesTest, OnlyEmbeddedTexturesOpenAGlContext) {
+    const std::vector<std::uint8_t> pixel{9, 9, 9, 255};
+    rt::directory_create(compiled_folder());
+    ASSERT_TRUE(rt::sprite_save(rt::sprite_create_from_rgba(1, 1, pixel), 0, compiled_folder() + "Page.png"));
+    ModelFile untextured = full_model_file();
+    untextured.textures.clear();
+    ModelFile collisionOnly;
+    collisionOnly.colTriangles = untextured.colTriangles;
+    collisionOnly.colRegions = untextured.colRegions;
+    ModelFile compiled = untextured;
+    compiled.compiledFlag = 1;
+    compiled.textures = {page("Page")};
+    ModelFile emptyTexture;
+    emptyTexture.textures = {solid_texture("Empty", 0, 5, {1, 2, 3, 4})};
+    struct Case {
+        const char* what;
+        const ModelFile& file;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"collision data alone", collisionOnly, false},
+        {"every section but textures", untextured, false},
+        {"compiled textures", compiled, false},
+        {"an embedded texture of no pixels", emptyTexture, false},
+        {"embedded textures", full_model_file(), true},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        rt::gpu_close();
+        const int surfaces = rt::surface_live_count();
+        const ModelRecord& model = load(c.file);
+        EXPECT_FALSE(model.damaged) << c.what;
+        EXPECT_EQ(log.count(rt::LogKind::debug, "Successfully loaded KAZ model Model.kaz"), 1) << c.what;
+        EXPECT_EQ(rt::gpu_is_open(), c.opens) << c.what;
+        EXPECT_EQ(rt::surface_live_count(), surfaces) << c.what;
     }
 }
 
