@@ -5,6 +5,8 @@
 // must not touch the GPU (the parent's context threads do not exist in it).
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kaz_test {
 
@@ -15,6 +17,16 @@ struct ChildEnd {
 
 // body's result (0 to 255) becomes the child's exit code.
 ChildEnd run_in_child(const std::function<int()>& body);
+
+// A program run to its end, with what it wrote.
+struct ProgramEnd : ChildEnd {
+    std::string out, err;
+};
+// Runs the program (argv[0] its path) in a process of its own, with this process's environment
+// changed by `environment` ("NAME=value" entries, set in order), and gives its end and its output.
+// A program is loaded afresh, so an environment the dynamic linker reads (LD_LIBRARY_PATH) takes
+// effect, as it cannot in a forked child.
+ProgramEnd run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
 
 enum class AtFileLimit {
     writeFails,     // a write past the limit fails with EFBIG
