@@ -11,6 +11,9 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <kaz/runtime/file_descriptor.h>
@@ -140,14 +143,50 @@ void encode(BufferType type, std::uint8_t* p, double value) {
     }
 }
 
+// The reasons an operation is refused, in its report: the buffer is left as it was.
+constexpr const char* kNegativeSize = "the size is negative";
+constexpr const char* kNegativeOffset = "the offset is negative";
+constexpr const char* kNoMemory = "not enough memory";
+
+// Runs an allocation of the bytes; false when the memory cannot hold them (std::bad_alloc) or they
+// are more than a vector can hold (std::length_error). Either leaves the bytes as they were, so that
+// an absurd size is refused instead of thrown: only show_error throws.
+template <class Allocation>
+bool allocated(Allocation&& allocation) {
+    try {
+        allocation();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return false;
+}
+
+// A new buffer with the bytes `fill` gives it; none (the caller reports) when they cannot be had.
+template <class Fill>
+Buffer add_filled(BufferKind kind, Fill&& fill) {
+    Buffer made;
+    allocated([&] {
+        auto d = std::make_unique<BufferData>();
+        fill(d->bytes);
+        d->kind = kind;
+        made = add(std::move(d));
+    });
+    return made;
+}
+
+// Grows the bytes to end, the new ones zero; reports when they cannot be had.
+bool grow(Bytes& bytes, std::size_t end) {
+    if (allocated([&] { bytes.resize(end, 0); })) return true;
+    report_error("Could not grow the buffer to " + std::to_string(end) + " bytes: " + kNoMemory);
+    return false;
+}
+
 // Makes room for size bytes at offset: grows a grow buffer, otherwise reports when they do not fit.
 bool ensure_writable(BufferData& d, std::size_t offset, std::size_t size) {
     ++d.changes;
     if (offset + size <= d.bytes.size()) return true;
-    if (d.kind == buffer_grow) {
-        d.bytes.resize(offset + size, 0);  // the size is the end of the last write
-        return true;
-    }
+    if (d.kind == buffer_grow) return grow(d.bytes, offset + size);  // the size is the end of the last write
     report_error(kWriteOutsideBuffer);
     return false;
 }
@@ -204,10 +243,14 @@ int buffer_sizeof(BufferType type) {
 }
 
 Buffer buffer_create(std::int64_t size, BufferKind kind, int) {
-    auto d = std::make_unique<BufferData>();
-    d->bytes.assign(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), 0);
-    d->kind = kind;
-    return add(std::move(d));
+    const auto refuse = [&](const char* why) {
+        report_error("Could not create a buffer of " + std::to_string(size) + " bytes: " + why);
+        return Buffer();
+    };
+    if (size < 0) return refuse(kNegativeSize);
+    const Buffer made =
+        add_filled(kind, [&](Bytes& bytes) { bytes.assign(static_cast<std::size_t>(size), 0); });
+    return made.valid() ? made : refuse(kNoMemory);
 }
 
 void buffer_delete(Buffer b) {
@@ -223,7 +266,13 @@ Buffer buffer_load(std::string_view path) {
     const detail::FileDescriptor in(::open(resolve_path(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) return Buffer();
     auto d = std::make_unique<BufferData>();
-    if (!read_whole(in.fd, d->bytes)) return Buffer();
+    bool read = false;
+    if (!allocated([&] { read = read_whole(in.fd, d->bytes); })) {
+        report_error("Could not load " + std::string(path) + " into a buffer: " + kNoMemory + " for its " +
+                     std::to_string(file_size(path)) + " bytes");
+        return Buffer();
+    }
+    if (!read) return Buffer();
     d->kind = buffer_grow;
     return add(std::move(d));
 }
@@ -273,12 +322,17 @@ std::string buffer_read_string(Buffer b, BufferType type) {
     }
     const auto* begin = d->bytes.data() + d->pos;
     const auto* end = d->bytes.data() + d->bytes.size();
+    const auto* nul = type == buffer_text ? end : std::find(begin, end, std::uint8_t{0});
+    std::string s;
+    if (!allocated([&] { s.assign(begin, nul); })) {
+        report_error("Could not read a string of " + std::to_string(nul - begin) +
+                     " bytes from the buffer: " + kNoMemory);
+        return {};
+    }
     if (type == buffer_text) {
         d->pos = d->bytes.size();
-        return std::string(begin, end);
+        return s;
     }
-    const auto* nul = std::find(begin, end, std::uint8_t{0});
-    std::string s(begin, nul);
     if (nul == end) {
         report_error(kReadOutsideBuffer);
         d->pos = d->bytes.size();
@@ -310,7 +364,8 @@ void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
 void buffer_poke(Buffer b, std::int64_t offset, BufferType type, double value) {
     BufferData* d = settled(b);
     const int n = buffer_sizeof(type);
-    if (!d || n == 0 || offset < 0) return;
+    if (!d || n == 0) return;
+    if (offset < 0) return report_error(kWriteOutsideBuffer);
     if (!ensure_writable(*d, static_cast<std::size_t>(offset), static_cast<std::size_t>(n))) return;
     encode(type, d->bytes.data() + offset, value);
 }
@@ -342,14 +397,22 @@ void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer d
     settled(destination);
     BufferData* s = get(source);
     BufferData* t = get(destination);
-    if (!s || !t || size <= 0 || offset < 0 || dest_offset < 0) return;
+    if (!s || !t) return;
+    if (size < 0)
+        return report_error("Could not copy " + std::to_string(size) +
+                            " bytes between buffers: " + kNegativeSize);
+    if (offset < 0)
+        return report_error("Could not copy from offset " + std::to_string(offset) +
+                            " of the buffer: " + kNegativeOffset);
+    if (dest_offset < 0) return report_error(kWriteOutsideBuffer);
+    if (size == 0) return;
     const std::size_t from = static_cast<std::size_t>(offset);
     if (from >= s->bytes.size()) return;
     std::size_t n = std::min(static_cast<std::size_t>(size), s->bytes.size() - from);
     const std::size_t to = static_cast<std::size_t>(dest_offset);
     if (to + n > t->bytes.size()) {
         if (t->kind == buffer_grow) {
-            t->bytes.resize(to + n, 0);
+            if (!grow(t->bytes, to + n)) return;
         } else if (to >= t->bytes.size()) {
             return;
         } else {
@@ -363,15 +426,24 @@ void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer d
 void buffer_resize(Buffer b, std::int64_t new_size) {
     BufferData* d = settled(b);
     if (!d) return;
+    const auto refuse = [&](const char* why) {
+        report_error("Could not resize the buffer to " + std::to_string(new_size) + " bytes: " + why);
+    };
+    if (new_size < 0) return refuse(kNegativeSize);
+    if (!allocated([&] { d->bytes.resize(static_cast<std::size_t>(new_size), 0); })) return refuse(kNoMemory);
     ++d->changes;
-    d->bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(new_size, 0)), 0);
     d->pos = std::min(d->pos, d->bytes.size());
 }
 
 void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, std::int64_t size) {
     BufferData* d = settled(b);
     const int n = buffer_sizeof(type);
-    if (!d || n == 0 || offset < 0 || size <= 0) return;
+    if (!d || n == 0) return;
+    if (offset < 0) return report_error(kWriteOutsideBuffer);
+    if (size < 0)
+        return report_error("Could not fill " + std::to_string(size) +
+                            " bytes of the buffer: " + kNegativeSize);
+    if (size == 0) return;
     const std::size_t end =
         std::min(static_cast<std::size_t>(offset) + static_cast<std::size_t>(size), d->bytes.size());
     ++d->changes;
@@ -404,10 +476,10 @@ BufferContents buffer_contents(Buffer b) {
 }
 
 Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind kind) {
-    auto d = std::make_unique<BufferData>();
-    d->bytes.assign(bytes.begin(), bytes.end());
-    d->kind = kind;
-    return add(std::move(d));
+    const Buffer made = add_filled(kind, [&](Bytes& copy) { copy.assign(bytes.begin(), bytes.end()); });
+    if (!made.valid())
+        report_error("Could not create a buffer of " + std::to_string(bytes.size()) + " bytes: " + kNoMemory);
+    return made;
 }
 
 std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer b) {

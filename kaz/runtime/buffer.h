@@ -3,6 +3,12 @@
 // "Attempting to read from outside the buffer, returning 0" each time; no operation touches memory
 // outside the buffer. Seeks clamp the position to 0..size. Sizes and offsets are 64-bit: a buffer may
 // hold more than 2 GiB.
+//
+// No call throws. One that would need more memory than can be had (a buffer made, loaded, copied or
+// grown past it, whatever the size asked for, to 2^63 - 1), or is given a negative size or offset,
+// is refused: it reports why ("Could not grow the buffer to <n> bytes: not enough memory", "Could
+// not resize the buffer to -1 bytes: the size is negative"; a negative offset to write at is
+// "Attempting to write outside the buffer") and leaves the buffer as it was.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -47,10 +53,11 @@ inline constexpr const char* kWriteOutsideBuffer = "Attempting to write outside 
 int buffer_sizeof(BufferType type);
 
 // Alignment is accepted for compatibility; every buffer of the toolkit uses 1 and no padding is made.
+// An invalid handle (and the report) when refused.
 Buffer buffer_create(std::int64_t size, BufferKind kind, int alignment);
 void buffer_delete(Buffer buffer);
 bool buffer_exists(Buffer buffer);
-// Loads a whole file; an invalid handle when it cannot be read.
+// Loads a whole file; an invalid handle when it cannot be read (reported when memory cannot hold it).
 Buffer buffer_load(std::string_view path);
 // Replaces the file with the whole buffer, or leaves it as it was (kaz/runtime/file_replace.h); false, and
 // "Could not save the buffer to <path>: <what failed>" reported, when it cannot be written.
@@ -59,7 +66,8 @@ bool buffer_save(Buffer buffer, std::string_view path);
 // Numeric reads and writes move the position. bool reads give the stored byte (0 to 255).
 double buffer_read(Buffer buffer, BufferType type);
 // buffer_string: up to the next NUL, moving past it; without a NUL before the end, the bytes up to
-// the end and the report. buffer_text: the rest of the buffer.
+// the end and the report. buffer_text: the rest of the buffer. An empty string, the position kept,
+// when memory cannot hold the text.
 std::string buffer_read_string(Buffer buffer, BufferType type = buffer_string);
 void buffer_write(Buffer buffer, BufferType type, double value);
 void buffer_write_string(Buffer buffer, BufferType type, std::string_view text);
