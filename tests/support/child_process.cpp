@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -91,6 +92,18 @@ void limit_file_size(std::uint64_t bytes, AtFileLimit at) {
     const rlimit noCore{0, 0};  // a killed child leaves no core file behind
     if (at == AtFileLimit::processKilled) ::setrlimit(RLIMIT_CORE, &noCore);
     std::signal(SIGXFSZ, at == AtFileLimit::writeFails ? SIG_IGN : SIG_DFL);
+}
+
+void limit_address_space(std::uint64_t headroom) {
+    std::uint64_t pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");  // the first number: pages mapped
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%" SCNu64, &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const auto mapped = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const rlimit limit{static_cast<rlim_t>(mapped + headroom), static_cast<rlim_t>(mapped + headroom)};
+    ::setrlimit(RLIMIT_AS, &limit);
 }
 
 long peak_resident_kib() {

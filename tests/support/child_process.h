@@ -35,6 +35,11 @@ enum class AtFileLimit {
 // From now on no file of this process grows past bytes (RLIMIT_FSIZE): for run_in_child's body.
 void limit_file_size(std::uint64_t bytes, AtFileLimit at);
 
+// From now on the process may map no more than `headroom` bytes beyond what it has mapped now
+// (RLIMIT_AS), so that larger allocations fail as on a machine with less memory: for run_in_child's
+// body.
+void limit_address_space(std::uint64_t headroom);
+
 // The process's peak resident memory so far, in KiB. In a fresh child it starts at the parent's
 // resident size at the fork, so a difference measured inside the child is what the child took.
 long peak_resident_kib();
