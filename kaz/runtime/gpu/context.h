@@ -9,8 +9,8 @@
 // Any GPU call made while no context is open first opens a headless one of 1024 by 768, so tests
 // and tools can draw without setting anything up. Where none can be opened (no GL or EGL library can
 // be loaded, or the driver gives no context) that is reported once, and GPU calls do nothing from then
-// on. Resources get their GL objects when first used on the GPU, so making one opens no context:
-// vertex buffers and sprites keep their bytes until first drawn, and a surface reads as the
+// on. Vertex buffers, sprites and surfaces get their GL objects when first used on the GPU, so making
+// one opens no context: the first two keep their bytes until first drawn, and a surface reads as the
 // transparent black it was made with until pixels go into it, it is drawn to or it is drawn.
 //
 // The platform remembers what it has bound in the context (the program, the framebuffer and

@@ -16,7 +16,8 @@
 namespace rt {
 
 // A new surface, cleared to transparent black. Sides below 1 are taken as 1; sides above the GPU's
-// largest texture are taken as that (and reported).
+// largest texture are taken as that (and reported). It gets its GL objects when first used on the GPU
+// (context.h): a surface of sides up to 16384, which every GPU holds, is made without a context.
 Surface surface_create(int w, int h);
 // Freeing a surface that is on the target stack takes it off (drawing goes to the one below).
 void surface_free(Surface surface);
