@@ -7,7 +7,10 @@ if(NOT DEFINED KAZ_DEPENDENCY_MODE)
     set(KAZ_DEPENDENCY_MODE REQUIRED)
     find_package(PkgConfig REQUIRED)
 endif()
-# runtime/gpu: OpenGL through libepoxy, EGL headless, an SDL2 window, PNG files, text.
-pkg_check_modules(KAZ_GPU_DEPS ${KAZ_DEPENDENCY_MODE} IMPORTED_TARGET epoxy egl sdl2 spng freetype2 fontconfig)
+# runtime/gpu: OpenGL through libepoxy, EGL headless, an SDL2 window, PNG files, text. libepoxy loads
+# the EGL and GL libraries when they are first called, and the platform asks for them first
+# (kaz/runtime/gpu/gl_libraries.cpp), so they are not linked: a program runs, without GPU, where they
+# are missing. epoxy's package needs EGL's, whose headers its own include.
+pkg_check_modules(KAZ_GPU_DEPS ${KAZ_DEPENDENCY_MODE} IMPORTED_TARGET epoxy sdl2 spng freetype2 fontconfig)
 # runtime/game: window events.
 pkg_check_modules(KAZ_GAME_DEPS ${KAZ_DEPENDENCY_MODE} IMPORTED_TARGET sdl2)
