@@ -134,8 +134,9 @@ TEST_F(LoadWithoutGlTest, ModelsWithoutEmbeddedTexturesLoadAndCastWithNoGl) {
         environment.push_back("KAZ_SAVE_DIR=" + dirs.save());
         for (const Load& load : loads) {
             SCOPED_TRACE(std::string(machine.what) + ", " + load.what);
-            std::vector<std::string> argv = {KAZ_LOAD_WITHOUT_GL, load.file};
-            for (const double v : kSegment) argv.push_back(hex(v));
+            std::string segment;
+            for (const double v : kSegment) segment += (segment.empty() ? "" : ",") + hex(v);
+            const std::vector<std::string> argv = {KAZ_LOAD_WITHOUT_GL, load.file, segment};
             const ProgramEnd end = run_program(argv, environment);
             if (end.signal != 0 || end.exitCode != 0) {
                 ADD_FAILURE() << "signal " << end.signal << ", exit code " << end.exitCode << ":\n"
