@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <span>
 
+#include <kaz/animation/interpolation.h>
+#include <kaz/animation/key_choice.h>
+#include <kaz/animation/model_ref.h>
+#include <kaz/math/dualquat.h>
 #include <kaz/model/model_record.h>
 #include <kaz/runtime/numeric.h>
 #include <kaz/runtime/report.h>
@@ -16,141 +19,18 @@ namespace {
 using kaz::RealArray;
 using kaz::Reals;
 
-// Model and animation look-ups.
+// The steps that were never rewritten are the library's own: the model and animation look-ups
+// (kaz__model_from_value, kaz__model_animation), the mode and time wrap (kaz__interpolation_mode,
+// kaz__wrap_time), the key search (kaz__choose_keys) and kaz_dualquat_get_conjugate. What follows is
+// the plain form of each step that a fast form replaced.
 
-ModelRecord* model_from_value(double id) {
-    if (!std::isfinite(id)) return nullptr;
-    const double rounded = std::nearbyint(id);
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        return nullptr;
-    return kaz_model_get(static_cast<int>(rounded));
-}
-
-AnimationEntry* model_animation(ModelRecord& model, int animation) {
-    if (animation < 0 || static_cast<std::size_t>(animation) >= model.animationList.size()) return nullptr;
-    return &model.animationList[static_cast<std::size_t>(animation)];
-}
-
-// Mode and time wrap.
-
-struct Interpolation {
-    bool looped = false;
-    bool quadratic = false;
-};
-
-Interpolation interpolation_mode(double interpolation) {
-    return {.looped = rt::equal(interpolation, 2) || rt::equal(interpolation, 0),
-            .quadratic = rt::equal(interpolation, 1) || rt::equal(interpolation, 0)};
-}
-
-double wrap_time(double t) {
-    if (!std::isfinite(t)) return 0;
-    if (t > 4) t -= std::floor(t) - 2;
-    if (t < -4) t += std::floor(-t) - 2;
-    while (rt::greater(t, 1)) t -= 1;
-    while (rt::less(t, 0)) t += 1;
-    return t;
-}
-
-// Key choice.
-
-struct KeyChoice {
-    int kA = 0;
-    int kB = 0;
-    int kC = 0;
-    double V = 0;
-};
-
-KeyChoice choose_quadratic(std::span<const double> time, bool looped, double t) {
-    const int K = static_cast<int>(time.size());
-    KeyChoice c;
-    for (int i = 0; i < K; ++i) {
-        int kA = i, kB = (i + 1) % K, kC = (i + 2) % K;
-        double tA = time[static_cast<std::size_t>(kA)], tB = time[static_cast<std::size_t>(kB)],
-               tC = time[static_cast<std::size_t>(kC)];
-        if (looped) {
-            if (rt::greater(t, tC)) {
-                if (rt::less(tB, tA)) tB += 1;
-                if (rt::less(tC, tB)) tC += 1;
-            }
-            if (rt::greater(tB, tC)) tB -= 1;
-            if (rt::greater(tA, tB)) tA -= 1;
-        } else {
-            if (kA == K - 2) {
-                kC = K - 1;
-                tC = 1;
-            }
-            if (kA == K - 1) {
-                if (rt::greater(t, tC)) {
-                    kB = K - 1;
-                    tB = tA;
-                    kC = K - 1;
-                    tC = 1;
-                } else {
-                    kA = 0;
-                    tA = 0;
-                    kB = 0;
-                    tB = 0;
-                }
-            }
-        }
-        c = {kA, kB, kC, 0};
-        if (!rt::less(t, (tA + tB) / 2) && rt::less(t, (tB + tC) / 2)) {
-            if (rt::less(t, tB)) {
-                c.V = rt::equal(tB, tA) ? 0 : (t - (tA + tB) / 2) / (tB - tA);
-            } else {
-                c.V = rt::equal(tC, tB) ? 1 : 0.5 + (t - tB) / (tC - tB);
-            }
-            return c;
-        }
-    }
-    return c;
-}
-
-KeyChoice choose_linear(std::span<const double> time, bool looped, double t) {
-    const int K = static_cast<int>(time.size());
-    KeyChoice c;
-    int kB = 0;
-    bool found = false;
-    for (int k = 0; k < K; ++k) {
-        if (!rt::less(time[static_cast<std::size_t>(k)], t)) {
-            kB = k;
-            found = true;
-            break;
-        }
-    }
-    int kA;
-    if (looped) {
-        kA = (kB - 1 + K) % K;
-    } else if (!found) {
-        kA = kB = K - 1;
-    } else {
-        kA = std::max(kB - 1, 0);
-    }
-    c.kA = kA;
-    c.kB = kB;
-    if (kA != kB) {
-        double tB = time[static_cast<std::size_t>(kB)];
-        if (rt::greater(t, tB)) tB += 1;
-        double tA = time[static_cast<std::size_t>(kA)];
-        if (rt::greater(tA, tB)) tA -= 1;
-        c.V = rt::equal(tB, tA) ? 0 : (t - tA) / (tB - tA);
-    }
-    return c;
-}
-
-KeyChoice choose_keys(std::span<const double> keyTimes, Interpolation mode, double t) {
-    if (keyTimes.empty()) return {};
-    return mode.quadratic ? choose_quadratic(keyTimes, mode.looped, t)
-                          : choose_linear(keyTimes, mode.looped, t);
-}
-
-// Key interpolation, in the pose's curve form and the sampler's.
+// Key interpolation, in the pose's curve form and the sampler's, bone by bone and value by value:
+// checks kaz__interpolate_keys (one pass over all bones, the curve's factors formed once, AVX road).
 
 enum class CurveForm { pose, sample };
 
-void interpolate_keys(const KeyframeGrid& grid, Interpolation mode, const KeyChoice& keys, CurveForm form,
-                      std::span<double> out) {
+void interpolate_keys(const KeyframeGrid& grid, KazInterpolation mode, const KazKeyChoice& keys,
+                      CurveForm form, std::span<double> out) {
     const double V = keys.V;
     for (int b = 0; b < grid.boneCount; ++b) {
         double* dst = &out[8 * static_cast<std::size_t>(b)];
@@ -171,7 +51,9 @@ void interpolate_keys(const KeyframeGrid& grid, Interpolation mode, const KeyCho
     }
 }
 
-// The bone walk.
+// The bone walk, with a scratch vector of model-space values and each skinning value made unit by the
+// written formula: checks kaz__skin_bones (two passes in the output, the bind pose's kept facts,
+// AVX2 road) and kaz__normalize_skinning (the shared unit-length kernel).
 
 void normalize_skinning(double* S) {
     const double l = rt::sqrt(((rt::sqr(S[0]) + rt::sqr(S[1])) + rt::sqr(S[2])) + rt::sqr(S[3]));
@@ -200,12 +82,14 @@ void skin_bones(std::span<double> bones, std::span<const BindBone> bindPose, int
         double* L = &bones[8 * b];
         const RealArray C = dualquat_multiply(Reals(&world[8 * parent], 8), Reals(L, 8));
         std::copy(C.begin(), C.end(), &world[8 * b]);
-        const RealArray S = dualquat_multiply(C, dualquat_get_conjugate(E.dq));
+        const RealArray S = dualquat_multiply(C, kaz_dualquat_get_conjugate(E.dq));
         std::copy(S.begin(), S.end(), L);
         normalize_skinning(L);
     }
 }
 
+// A baked animation's sample as a new vector: checks sample_create.cpp's baked_sample, which writes
+// into the caller's storage.
 std::vector<double> baked_sample(const std::vector<std::vector<double>>& baked, double t) {
     if (baked.size() == 1) return baked.front();
     const auto m = static_cast<double>(baked.size() - 1);
@@ -217,6 +101,7 @@ std::vector<double> baked_sample(const std::vector<std::vector<double>>& baked, 
 
 }  // namespace
 
+// Checks kaz__sample_blend (kaz__mix, wider roads, into the caller's storage).
 std::vector<double> sample_blend(Reals A, Reals B, double amount) {
     const double w = 1 - amount;
     std::vector<double> result(A.begin(), A.end());
@@ -225,6 +110,7 @@ std::vector<double> sample_blend(Reals A, Reals B, double amount) {
     return result;
 }
 
+// Checks kaz_sample_blend_normalized (kaz__mix, then the unit-length kernel or its AVX2 form).
 std::vector<double> sample_blend_normalized(Reals A, Reals B, double amount) {
     const double w = 1 - amount;
     const std::size_t bones = A.size() / 8;
@@ -242,13 +128,15 @@ std::vector<double> sample_blend_normalized(Reals A, Reals B, double amount) {
     return result;
 }
 
+// The scripts as they were, each result a new vector with scratch vectors of its own: check the
+// span and vector forms of kaz_sample_create, kaz_sample_create_from_pose and kaz_pose_create.
 std::vector<double> sample_create(int model, int animation, double interpolation, double t) {
-    const Interpolation mode = interpolation_mode(interpolation);
-    t = wrap_time(t);
+    const KazInterpolation mode = kaz__interpolation_mode(interpolation);
+    t = kaz__wrap_time(t);
     const std::vector<double> errorSample{static_cast<double>(animation), static_cast<double>(model)};
 
     ModelRecord* record = kaz_model_get(model);
-    const AnimationEntry* entry = record ? model_animation(*record, animation) : nullptr;
+    const AnimationEntry* entry = record ? kaz__model_animation(*record, animation) : nullptr;
     if (entry && !entry->linearizedSamples.empty()) return baked_sample(entry->linearizedSamples, t);
 
     if (!entry || record->bindPose.empty() || entry->grid.width() == 0 ||
@@ -261,7 +149,7 @@ std::vector<double> sample_create(int model, int animation, double interpolation
     const KeyframeGrid& grid = entry->grid;
     const auto values = 8 * static_cast<std::size_t>(grid.boneCount);
     std::vector<double> sample(values + 2);
-    const KeyChoice keys = choose_keys(grid.time, mode, t);
+    const KazKeyChoice keys = kaz__choose_keys(grid.time, mode, t);
     interpolate_keys(grid, mode, keys, CurveForm::sample, sample);
     std::vector<double> world;
     skin_bones(std::span<double>(sample.data(), values), record->bindPose, grid.boneCount, world);
@@ -276,7 +164,7 @@ std::vector<double> sample_create_from_pose(Reals pose) {
         return {};
     }
     const double animation = pose[pose.size() - 2], model = pose[pose.size() - 1];
-    const ModelRecord* record = model_from_value(model);
+    const ModelRecord* record = kaz__model_from_value(model);
     const std::size_t boneNum = record ? record->bindPose.size() : 0;
     if (!record || boneNum == 0 || pose.size() < 8 * boneNum + 2) {
         rt::show_debug_message(
@@ -292,12 +180,12 @@ std::vector<double> sample_create_from_pose(Reals pose) {
 }
 
 std::vector<double> pose_create(int model, int animation, double interpolation, double time) {
-    const Interpolation mode = interpolation_mode(interpolation);
-    const double t = wrap_time(time);
+    const KazInterpolation mode = kaz__interpolation_mode(interpolation);
+    const double t = kaz__wrap_time(time);
     const double trailing[2] = {static_cast<double>(animation), static_cast<double>(model)};
 
     ModelRecord* record = kaz_model_get(model);
-    const AnimationEntry* entry = record ? model_animation(*record, animation) : nullptr;
+    const AnimationEntry* entry = record ? kaz__model_animation(*record, animation) : nullptr;
     if (!entry || entry->grid.width() == 0) {
         rt::show_debug_message(
             "Script kaz_pose_create failed: Trying to generate pose for nonexisting animation");
@@ -307,7 +195,7 @@ std::vector<double> pose_create(int model, int animation, double interpolation, 
     const auto values = 8 * static_cast<std::size_t>(grid.boneCount);
     std::vector<double> pose(values + 2);
     if (grid.boneCount > 0) {
-        const KeyChoice keys = choose_keys(grid.time, mode, t);
+        const KazKeyChoice keys = kaz__choose_keys(grid.time, mode, t);
         interpolate_keys(grid, mode, keys, CurveForm::pose, pose);
     }
     pose[values] = trailing[0];

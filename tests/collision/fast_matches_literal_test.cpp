@@ -1,10 +1,11 @@
-// The collision queries against their literal form (tests/collision/literal_*.cpp), bit for bit, on
-// seeded random queries over levels of several shapes, in both storage forms. The buffer twins must
-// also leave both buffers' read positions where the literal reads leave them, and neither form may
-// report anything on sound data.
+// The collision queries and region lookups against their literal form (tests/collision/literal_*.cpp),
+// bit for bit, on seeded random queries over levels of several shapes, in both storage forms. The
+// buffer twins must also leave both buffers' read positions where the literal reads leave them, and
+// neither form may report anything on sound data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <kaz/collision/avoid_slope.h>
 #include <kaz/collision/cast_ray.h>
 #include <kaz/collision/nearest_surface_point.h>
+#include <kaz/collision/region_lookup.h>
 #include <kaz/collision/triangle_nearest_point.h>
 #include <kaz/model/globals.h>
 #include <kaz/runtime/buffer.h>
@@ -197,7 +199,25 @@ TEST(FastMatchesLiteralTest, EveryQueryOnSeededLevelsInBothForms) {
 
 // Damage that keeps the walk's descent finite: leaf counts that are fractional, negative, too large
 // or not numbers, triangle numbers outside the table or fractional, child values that name nothing
-// the tree holds. Both forms must still agree with the literal ones exactly.
+// the tree holds; eight values of the sound tree's places changed.
+std::vector<double> damaged_values(const std::vector<double>& values, const TreePlaces& places,
+                                   std::mt19937& rng) {
+    const double leafValues[] = {2.5, -3, 1e6, std::nan(""), 1e30, 0.25, 7.999, -0.0, 400, 3.5};
+    const double childValues[] = {1e7, std::nan(""), -1e7, 0.3, -1e9, -0.0};
+    std::vector<double> damaged = values;
+    for (int n = 0; n < 8; ++n) {
+        if (n % 4 == 0) {
+            damaged[places.children[rng() % places.children.size()]] =
+                childValues[rng() % std::size(childValues)];
+        } else {
+            damaged[places.leafValues[rng() % places.leafValues.size()]] =
+                leafValues[rng() % std::size(leafValues)];
+        }
+    }
+    return damaged;
+}
+
+// Both forms must still agree with the literal ones exactly on damaged trees.
 TEST(FastMatchesLiteralTest, DamagedLeavesAndIndicesGiveTheLiteralAnswers) {
     const CollisionData sound = seeded_level_data(7, 12, 120, 4, 3, 6);
     ASSERT_TRUE(sound.error.empty());
@@ -205,20 +225,8 @@ TEST(FastMatchesLiteralTest, DamagedLeavesAndIndicesGiveTheLiteralAnswers) {
     TreePlaces places;
     find_places(values, 0, places);
     std::mt19937 rng(17);
-    const double leafValues[] = {2.5, -3, 1e6, std::nan(""), 1e30, 0.25, 7.999, -0.0, 400, 3.5};
-    const double childValues[] = {1e7, std::nan(""), -1e7, 0.3, -1e9, -0.0};
     for (int round = 0; round < 12; ++round) {
-        std::vector<double> damaged = values;
-        for (int n = 0; n < 8; ++n) {
-            if (n % 4 == 0) {
-                damaged[places.children[rng() % places.children.size()]] =
-                    childValues[rng() % std::size(childValues)];
-            } else {
-                damaged[places.leafValues[rng() % places.leafValues.size()]] =
-                    leafValues[rng() % std::size(leafValues)];
-            }
-        }
-        const CollisionModel model(sound.triangles, float_bytes(damaged));
+        const CollisionModel model(sound.triangles, float_bytes(damaged_values(values, places, rng)));
         const std::vector<Query> qs = queries(100 + round, 120, 10, 60);
         for (const bool unpacked : {false, true}) {
             if (unpacked) model.optimize();
@@ -405,6 +413,84 @@ TEST(FastMatchesLiteralTest, NearestPointOfATriangleOnSeededAndOddInputs) {
             o{got.point[0], got.point[1], got.point[2]};
         ASSERT_TRUE(same_bits(o, w) && same_bits(got.offset, want.offset))
             << "input " << n << ": " << describe(p);
+    }
+}
+
+// The same doubles, bit for bit, in the same order (a damaged leaf may list a NaN).
+::testing::AssertionResult same_numbers(const std::vector<double>& got, const std::vector<double>& want) {
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << got.size() << " numbers instead of " << want.size();
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (std::bit_cast<std::uint64_t>(got[i]) != std::bit_cast<std::uint64_t>(want[i]))
+            return ::testing::AssertionFailure() << "number " << i << " is " << got[i] << ", not " << want[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The region lookups of kaz/collision/region_lookup.h, which read through the fast queries' views,
+// against the literal forms' plain lookups at seeded points (some on the mid-planes of a level or
+// just below them, some not finite): the same triangle numbers, and the region buffer's read position
+// left where the plain reads leave it. The model is optimized, so both forms are there.
+void compare_lookups(const CollisionModel& model, std::uint32_t seed, int count) {
+    model.optimize();
+    const ModelRecord& r = model.record();
+    const std::optional<kaz_literal::detail::ListForm> list = kaz_literal::detail::list_form(&r);
+    const std::optional<kaz_literal::detail::BufferForm> buffers = kaz_literal::detail::buffer_form(&r);
+    ASSERT_TRUE(list && buffers);
+    const double edge = list->value(4);
+    const std::int64_t regionBytes = rt::buffer_get_size(r.colRegionBuffer);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coord(-0.1 * edge, 1.1 * edge);
+    const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), -0.0, 1e300};
+    rt::LogCapture log;
+    for (int n = 0; n < count; ++n) {
+        double p[3] = {coord(rng), coord(rng), coord(rng)};
+        if (n % 5 == 1) {
+            const double cell = edge / static_cast<double>(2 << (rng() % 6));
+            p[n % 3] = std::round(p[n % 3] / cell) * cell - (n % 2 ? 5e-11 : 0);
+        }
+        if (n % 17 == 3) p[n % 3] = odd[rng() % std::size(odd)];
+        const std::string where = "seed " + std::to_string(seed) + " point " + std::to_string(n);
+        ASSERT_TRUE(same_numbers(kaz__collision_get_region(list->list, p[0], p[1], p[2]),
+                                 list->region(p[0], p[1], p[2])))
+            << where;
+        ASSERT_TRUE(same_numbers(kaz__collision_get_nearest_region(list->list, p[0], p[1], p[2]),
+                                 kaz_literal::detail::nearest_leaf(*list, p[0], p[1], p[2])))
+            << where << ", nearest";
+        const auto start = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(regionBytes + 1));
+        rt::buffer_seek(r.colRegionBuffer, rt::buffer_seek_start, start);
+        const std::vector<double> want = buffers->region(p[0], p[1], p[2]);
+        const std::int64_t wantAt = rt::buffer_tell(r.colRegionBuffer);
+        rt::buffer_seek(r.colRegionBuffer, rt::buffer_seek_start, start);
+        ASSERT_TRUE(same_numbers(kaz__collision_get_region_buffer(r.colRegionBuffer, p[0], p[1], p[2]), want))
+            << where << ", buffer";
+        ASSERT_EQ(rt::buffer_tell(r.colRegionBuffer), wantAt) << where << ": region buffer position";
+    }
+    ASSERT_TRUE(log.entries().empty()) << log.entries().front().text;
+}
+
+TEST(FastMatchesLiteralTest, RegionLookupsOnSeededAndDamagedLevels) {
+    const LevelShape shapes[] = {
+        {3, 20, 200, 0, 8, 0}, {11, 24, 240, 6, 2, 8}, {29, 16, 160, 8, 1, 4}, {41, 30, 300, 4, 12, 20}};
+    for (const LevelShape& shape : shapes) {
+        const CollisionData data =
+            seeded_level_data(shape.seed, shape.cells, shape.size, shape.depth, shape.perLeaf, shape.padding);
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        compare_lookups(CollisionModel(data), shape.seed, 2000);
+        if (HasFatalFailure()) return;
+    }
+    // Damaged trees.
+    const CollisionData sound = seeded_level_data(7, 12, 120, 4, 3, 6);
+    ASSERT_TRUE(sound.error.empty());
+    const std::vector<double> values = region_values(sound);
+    TreePlaces places;
+    find_places(values, 0, places);
+    std::mt19937 rng(21);
+    for (std::uint32_t round = 0; round < 12; ++round) {
+        compare_lookups(CollisionModel(sound.triangles, float_bytes(damaged_values(values, places, rng))),
+                        100 + round, 500);
+        if (HasFatalFailure()) return;
     }
 }
 

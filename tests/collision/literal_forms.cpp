@@ -1,9 +1,12 @@
 // The two storage forms as the literal queries read them (a copy of the collision code before it
-// was made fast).
-#include <algorithm>
+// was made fast): value by value, every leaf copied into a vector. They check the views the fast
+// queries read in place (kaz/collision/collision_view.h), and the plain region lookup (find_leaf
+// with region, leaf and nearest_leaf) checks kaz/collision/region_lookup.cpp, which reads through
+// those views. A triangle is read by the library's own triangle access
+// (kaz/collision/triangle_access.h), which was never rewritten.
 #include <cmath>
 
-#include <kaz/model/globals.h>
+#include <kaz/collision/triangle_access.h>
 #include <kaz/runtime/numeric.h>
 #include "tests/collision/literal_collision.h"
 
@@ -15,21 +18,8 @@ constexpr int kTriangleBytes = 48;
 constexpr int kHeaderValues = 8;
 constexpr int kMaxRegionDepth = 128;
 
-int record_bytes() {
-    return KAZ_colTriBytes > 0 ? KAZ_colTriBytes : 48;
-}
-
-kaz::RealArray read_record(rt::Buffer buffer, double number, int values) {
-    const std::optional<std::int64_t> index = to_index(number);
-    const std::int64_t offset = index ? *index * record_bytes() : 0;
-    rt::buffer_seek(buffer, rt::buffer_seek_start,
-                    static_cast<int>(std::clamp<std::int64_t>(offset, -1, 2147483647)));
-    kaz::RealArray out(static_cast<std::size_t>(values));
-    for (int k = 0; k < values; ++k)
-        out[static_cast<std::size_t>(k)] = rt::buffer_read(buffer, rt::buffer_f32);
-    return out;
-}
-
+// The descent driven by the plain value reads below; the fast queries and region lookups descend
+// through views that read in place.
 template <class Value>
 std::optional<std::int64_t> find_leaf(const Value& value, std::int64_t count, double x, double y, double z) {
     if (count < 8) return std::nullopt;
@@ -61,11 +51,13 @@ std::optional<std::int64_t> find_leaf(const Value& value, std::int64_t count, do
 
 }  // namespace
 
+// The form before collision_view.h's (a range test and a cast, without fabs and trunc).
 std::optional<std::int64_t> to_index(double v) {
     if (!(std::fabs(v) < 2147483648.0)) return std::nullopt;
     return static_cast<std::int64_t>(std::trunc(v));
 }
 
+// Every count through the tolerant rule; the fast leaf reads take a whole count that fits directly.
 std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCount) {
     const std::int64_t room = valueCount - index - 1;
     std::int64_t n = 0;
@@ -78,7 +70,7 @@ std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCoun
 bool ListForm::triangle(double number, kaz::RealArray& out) const {
     const std::optional<std::int64_t> i = to_index(number);
     if (!i || *i < 0 || *i >= static_cast<std::int64_t>(grid.size())) return false;
-    out = kaz::RealArray(std::span<const double>(grid[static_cast<std::size_t>(*i)]));
+    out = kaz__collision_get_triangle(grid, static_cast<double>(*i));
     return true;
 }
 
@@ -111,7 +103,7 @@ std::array<double, 3> BufferForm::origin() const {
 bool BufferForm::triangle(double number, kaz::RealArray& out) const {
     const std::optional<std::int64_t> i = to_index(number);
     if (!i || *i < 0 || *i >= triangleCount) return false;
-    out = read_record(triangles, static_cast<double>(*i), 12);
+    out = kaz__collision_get_triangle_buffer(triangles, static_cast<double>(*i));
     return true;
 }
 

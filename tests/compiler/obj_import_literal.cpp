@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <kaz/compiler/obj_import.h>
+#include <kaz/compiler/obj_text.h>
 #include <kaz/model/globals.h>
 #include <kaz/runtime/files.h>
 #include <kaz/runtime/gpu/vertex.h>
@@ -17,7 +19,9 @@ namespace kaz_test {
 namespace {
 
 // --- the runtime's text-file reads as they were: the whole file in 4 KB chunks, then per line a
-// copy up to the first "\r" or "\n", and a move past the next "\n".
+// copy up to the first "\r" or "\n", and a move past the next "\n". They check the importer's reading
+// in 1 MB blocks of whole lines (rt::file_text_read_blocks) split into lines in place
+// (kaz/compiler/obj_statements.cpp), and stand for rt::file_text_read_string before its one-scan form.
 struct LiteralTextFile {
     bool open = false;
     std::string text;
@@ -56,7 +60,11 @@ bool text_eof(const LiteralTextFile& d) {
     return !d.open || d.pos >= d.text.size();
 }
 
-// --- the importer's text rules as they were (kaz/compiler/obj_text.cpp).
+// --- the importer's text rules as they were (kaz/compiler/obj_text.cpp). Replacing and counting
+// were never rewritten: those are the library's own kaz__obj_replace_all and kaz__obj_count.
+
+// Every number through from_chars: checks kaz__obj_real and kaz__obj_read_real (a short decimal as
+// its exact digits over an exact power of ten, read where it stands).
 double obj_real(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -88,28 +96,6 @@ double obj_real(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string obj_replace_all(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t at = from.empty() ? std::string_view::npos : text.find(from, pos);
-        if (at == std::string_view::npos) break;
-        out.append(text.substr(pos, at - pos));
-        out.append(to);
-        pos = at + from.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
-int obj_count(std::string_view sub, std::string_view text) {
-    if (sub.empty()) return 0;
-    int n = 0;
-    for (std::size_t at = text.find(sub); at != std::string_view::npos; at = text.find(sub, at + sub.size()))
-        ++n;
-    return n;
-}
-
 std::string_view before_slash(std::string_view text) {
     return text.substr(0, text.find('/'));
 }
@@ -118,14 +104,12 @@ std::string_view after_slash(std::string_view text) {
     return at == std::string_view::npos ? text : text.substr(at + 1);
 }
 
-struct ObjCorner {
-    double position = 0, texture = 0, normal = 0;
-};
-
+// The corner rule on this plain obj_real: checks the corners that obj_statements.cpp reads where
+// they stand, and kaz__obj_corner, which has the same text but calls the fast kaz__obj_real.
 ObjCorner obj_corner(std::string_view text) {
     ObjCorner c;
-    const int slashes = obj_count("/", text);
-    const int doubles = obj_count("//", text);
+    const int slashes = kaz__obj_count("/", text);
+    const int doubles = kaz__obj_count("//", text);
     if (slashes == 2 && doubles == 0) {
         c.position = obj_real(before_slash(text));
         const std::string_view rest = after_slash(text);
@@ -137,14 +121,17 @@ ObjCorner obj_corner(std::string_view text) {
     } else if (slashes == 0) {
         c.position = obj_real(text);
     } else if (slashes == 2 && doubles == 1) {
-        const std::string single = obj_replace_all(text, "//", "/");
+        const std::string single = kaz__obj_replace_all(text, "//", "/");
         c.position = obj_real(before_slash(single));
         c.normal = obj_real(after_slash(single));
     }
     return c;
 }
 
-// --- the importer as it was (kaz/compiler/obj_import.cpp).
+// --- the importer as it was (kaz/compiler/obj_import.cpp): every field cut out as a new string, the
+// corner texts kept and parsed after the file, each vertex written through kaz_add_vertex_obsolete
+// (never rewritten). It checks obj_statements.cpp (one pass over each line in place, the corner
+// indices kept) and obj_vertices.cpp (the vertex bytes written once, handed to the buffer).
 struct Components {
     std::array<std::vector<double>, 3> position{{{0}, {0}, {0}}};
     std::array<std::vector<double>, 3> normal{{{0}, {0}, {0}}};
@@ -178,7 +165,7 @@ void read_values(std::string line, std::array<std::vector<double>, N>& lists) {
 
 void read_face(std::string line, std::vector<std::string>& corners) {
     if (!line.empty() && line.back() == ' ') line.pop_back();
-    const int n = obj_count(" ", line);
+    const int n = kaz__obj_count(" ", line);
     std::vector<std::string> corner;
     corner.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i < n; ++i) {
@@ -191,34 +178,6 @@ void read_face(std::string line, std::vector<std::string>& corners) {
         corners.push_back(corner[static_cast<std::size_t>(k)]);
         corners.push_back(corner[0]);
     }
-}
-
-int colour_bits(double colour) {
-    if (!std::isfinite(colour)) return 0;
-    const double t = std::trunc(colour);
-    const double wrapped = std::fmod(t, 16777216.0);
-    return static_cast<int>(wrapped < 0 ? wrapped + 16777216.0 : wrapped);
-}
-
-int alpha_byte(double alpha) {
-    if (!(alpha > 0)) return 0;
-    const double a = std::trunc(alpha * 255);
-    return a > 255 ? 255 : static_cast<int>(a);
-}
-
-void write_colour(rt::VertexBuffer buffer, double colour, double alpha) {
-    const int c = colour_bits(colour);
-    rt::vertex_ubyte4(buffer, c & 255, (c >> 8) & 255, (c >> 16) & 255, alpha_byte(alpha));
-}
-
-void add_vertex(rt::VertexBuffer buffer, double x, double y, double z, double nx, double ny, double nz,
-                double u, double v, double colour2, double alpha2) {
-    rt::vertex_position_3d(buffer, x, y, z);
-    rt::vertex_normal(buffer, nx, ny, nz);
-    rt::vertex_texcoord(buffer, u, v);
-    write_colour(buffer, 0, 0);
-    write_colour(buffer, colour2, alpha2);
-    write_colour(buffer, 0, 0);
 }
 
 }  // namespace
@@ -241,7 +200,7 @@ rt::VertexBuffer obj_import_literal(std::string_view fileName) {
     std::vector<std::string> corners;
     LiteralTextFile file = text_open_read(fileName);
     while (!text_eof(file)) {
-        std::string line = obj_replace_all(text_read_string(file), "  ", " ");
+        std::string line = kaz__obj_replace_all(text_read_string(file), "  ", " ");
         const std::string type = line.substr(0, 2);
         line = after_first_space(line);
         if (type == "v ") {
@@ -258,10 +217,11 @@ rt::VertexBuffer obj_import_literal(std::string_view fileName) {
 
     for (const std::string& text : corners) {
         const ObjCorner k = obj_corner(text);
-        add_vertex(buffer, element(c.position[0], k.position), element(c.position[2], k.position),
-                   element(c.position[1], k.position), element(c.normal[0], k.normal),
-                   element(c.normal[2], k.normal), element(c.normal[1], k.normal),
-                   element(c.texcoord[0], k.texture), 1 - element(c.texcoord[1], k.texture), 0, 0);
+        kaz_add_vertex_obsolete(buffer, element(c.position[0], k.position),
+                                element(c.position[2], k.position), element(c.position[1], k.position),
+                                element(c.normal[0], k.normal), element(c.normal[2], k.normal),
+                                element(c.normal[1], k.normal), element(c.texcoord[0], k.texture),
+                                1 - element(c.texcoord[1], k.texture), 0, 0);
     }
     rt::vertex_end(buffer);
     rt::show_debug_message("Successfully loaded obj " + name);

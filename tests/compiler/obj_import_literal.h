@@ -2,8 +2,10 @@
 // The OBJ importer in its first, literal form: line by line through the runtime's text-file reads,
 // every field cut out as a new string, every corner text kept and parsed again after the file. It
 // is the oracle of the importer's fast form (kaz/compiler/obj_import.h), which must give the same vertex
-// bytes and the same reports on any text. Kept whole, its text rules and line reads included, so
-// that no change to the importer's code can change the oracle too.
+// bytes and the same reports on any text. It keeps its own copy of each part that a fast form
+// replaced (the line reads, the number reading, the corner rule, the statements, the vertex writes);
+// the parts that were never rewritten (kaz__obj_replace_all, kaz__obj_count,
+// kaz_add_vertex_obsolete) are the library's own, tested on their own in obj_import_test.cpp.
 #include <string_view>
 
 #include <kaz/runtime/gpu/handles.h>

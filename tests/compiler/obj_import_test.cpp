@@ -163,5 +163,25 @@ TEST(ObjReal, ReadsTheNumberAtTheStart) {
     for (const auto& [text, value] : cases) EXPECT_EQ(kaz__obj_real(text), value) << text;
 }
 
+// The importer and its literal form both use these two rules, so the oracle cannot check them.
+TEST(ObjText, ReplaceAllGoesLeftToRightWithoutLookingAgainAtWhatItPutIn) {
+    EXPECT_EQ(kaz__obj_replace_all("a  b   c", "  ", " "), "a b  c");
+    EXPECT_EQ(kaz__obj_replace_all("////", "//", "/"), "//");
+    EXPECT_EQ(kaz__obj_replace_all("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(kaz__obj_replace_all("1//2", "/", ""), "12");
+    EXPECT_EQ(kaz__obj_replace_all("abc", "", "x"), "abc");
+    EXPECT_EQ(kaz__obj_replace_all("", "a", "b"), "");
+}
+
+TEST(ObjText, CountTakesOccurrencesThatDoNotOverlap) {
+    EXPECT_EQ(kaz__obj_count("/", "1/2/3"), 2);
+    EXPECT_EQ(kaz__obj_count("//", "1//3"), 1);
+    EXPECT_EQ(kaz__obj_count("//", "1///3"), 1);
+    EXPECT_EQ(kaz__obj_count("//", "////"), 2);
+    EXPECT_EQ(kaz__obj_count(" ", "f 1 2 3 "), 4);
+    EXPECT_EQ(kaz__obj_count("", "abc"), 0);
+    EXPECT_EQ(kaz__obj_count(" ", ""), 0);
+}
+
 }  // namespace
 }  // namespace kaz_test

@@ -10,6 +10,7 @@ using kaz::Reals;
 using kaz::detail::take;
 using rt::sqr;
 
+// Checks kaz_quat_multiply (kaz::kernel::quat_multiply on entries read in place).
 RealArray quat_multiply(Reals aIn, Reals bIn) {
     const auto a = take<4>(aIn, "kaz_quat_multiply");
     const auto b = take<4>(bIn, "kaz_quat_multiply");
@@ -21,6 +22,8 @@ RealArray quat_multiply(Reals aIn, Reals bIn) {
     };
 }
 
+// Checks kaz_dualquat_multiply and the skinning's products (kaz::kernel::dualquat_multiply and its
+// AVX2 form).
 RealArray dualquat_multiply(Reals AIn, Reals BIn) {
     const auto A = take<8>(AIn, "kaz_dualquat_multiply");
     const auto B = take<8>(BIn, "kaz_dualquat_multiply");
@@ -41,11 +44,8 @@ RealArray dualquat_multiply(Reals AIn, Reals BIn) {
     };
 }
 
-RealArray dualquat_get_conjugate(Reals QIn) {
-    const auto Q = take<8>(QIn, "kaz_dualquat_get_conjugate");
-    return {-Q[0], -Q[1], -Q[2], Q[3], -Q[4], -Q[5], -Q[6], Q[7]};
-}
-
+// Checks kaz_dualquat_normalize and the normalised blend (kaz::kernel::dualquat_normalize, the AVX2
+// dualquat_unit).
 RealArray dualquat_normalize(Reals QIn) {
     auto Q = take<8>(QIn, "kaz_dualquat_normalize");
     const double l = rt::sqrt(sqr(Q[0]) + sqr(Q[1]) + sqr(Q[2]) + sqr(Q[3]));
@@ -61,6 +61,7 @@ RealArray dualquat_normalize(Reals QIn) {
     return RealArray(Reals(Q));
 }
 
+// Checks kaz_quadratic_bezier and the sampler's curve (kaz::kernel::BezierWeights, formed once).
 double quadratic_bezier(double a, double b, double c, double t) {
     return (rt::sqr(1 - t) * (a + b) + rt::sqr(t) * (b + c)) / 2 + ((2 * t) * (1 - t)) * b;
 }

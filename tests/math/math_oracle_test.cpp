@@ -105,9 +105,6 @@ TEST(MathMatchesOracle, DualquatAndQuatScripts) {
         ASSERT_TRUE(
             Same([&] { return kaz_quat_multiply(A, B); }, [&] { return kaz_oracle::quat_multiply(A, B); }))
             << seed;
-        ASSERT_TRUE(Same([&] { return kaz_dualquat_get_conjugate(A); },
-                         [&] { return kaz_oracle::dualquat_get_conjugate(A); }))
-            << seed;
         ASSERT_TRUE(Same([&] { return kaz_dualquat_normalize(A); },
                          [&] { return kaz_oracle::dualquat_normalize(A); }))
             << seed;
