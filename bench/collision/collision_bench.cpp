@@ -28,6 +28,7 @@
 #include <kaz/collision/triangle_access.h>
 #include <kaz/collision/triangle_nearest_point.h>
 #include <kaz/model/globals.h>
+#include <kaz/model/load_sections.h>
 #include <kaz/model/model_record.h>
 #include <kaz/runtime/buffer.h>
 #include "bench/support/instruction_zones.h"
@@ -64,6 +65,8 @@ struct Toolkit {
         r.loaded = true;
         r.colTriBuffer = rt::buffer_create_from_bytes(data.triangles, rt::buffer_fixed);
         r.colRegionBuffer = rt::buffer_create_from_bytes(data.regions, rt::buffer_fixed);
+        // The cast's index, as the model's load makes it.
+        kaz__index_collision_buffers(r);
         return id;
     }
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <kaz/collision/collision_view.h>
-#include <kaz/collision/leaf_descent.h>
+#include <kaz/collision/collision_forms.h>
+#include <kaz/collision/data/leaf_descent.h>
 #include <kaz/collision/triangle_nearest_point.h>
 #include <kaz/runtime/numeric.h>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include <kaz/collision/collision_view.h>
-#include <kaz/collision/leaf_descent.h>
+#include <kaz/collision/collision_forms.h>
+#include <kaz/collision/data/leaf_descent.h>
 #include <kaz/collision/scratch_list.h>
 #include <kaz/collision/share_queue.h>
 #include <kaz/collision/triangle_nearest_point.h>

@@ -1,7 +1,6 @@
 #pragma once
 // Segment cast: the first point where a segment meets a model's collision triangles.
-#include <cstdint>
-
+#include <kaz/collision/data/region_tree.h>
 #include <kaz/math/real_array.h>
 
 // Casts the segment from (x1, y1, z1) to (x2, y2, z2) (model space) through the region tree, depth
@@ -23,12 +22,3 @@ kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1
 // uses would.
 kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,
                                               double y2, double z2);
-
-// The bound of the tree walk for a tree of `values` values. The walk takes two passes for each node
-// it enters (one to go down, one to come back), and on a sound tree it enters each node once (a few
-// times at most where the segment runs within 1e-10 of a mid-plane), while a tree holds no more nodes
-// than values: a sound tree never comes near 8 passes a value. Only a damaged tree whose child values
-// lead back up reaches it.
-constexpr std::int64_t kaz_cast_ray_pass_limit(std::int64_t values) {
-    return 8 * (values > 0 ? values : 0) + 8;
-}

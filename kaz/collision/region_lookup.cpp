@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include <kaz/collision/collision_view.h>
-#include <kaz/collision/leaf_descent.h>
+#include <kaz/collision/data/collision_view.h>
+#include <kaz/collision/data/leaf_descent.h>
 
 namespace {
 

@@ -13,11 +13,8 @@
 #include <span>
 #include <vector>
 
+#include <kaz/collision/data/region_tree.h>
 #include <kaz/runtime/buffer.h>
-
-// Deeper than any tree whose cells hold distinct float coordinates; only a loop in a damaged tree
-// reaches it.
-inline constexpr int kMaxRegionDepth = 128;
 
 // On the unpacked form (colRegionList: value i at element i).
 std::vector<double> kaz__collision_get_region(std::span<const double> list, double x, double y, double z);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <kaz/collision/collision_view.h>
+#include <kaz/collision/data/collision_view.h>
 #include <kaz/model/globals.h>
 
 namespace {

@@ -1,4 +1,5 @@
 // The collision section: the triangle block and the region block, each copied byte for byte.
+#include <kaz/collision/data/cast_index.h>
 #include <kaz/model/load_sections.h>
 
 namespace {
@@ -17,6 +18,13 @@ rt::Owned<rt::Buffer> read_block(ModelFileReader& file, double bytes, const char
 
 }  // namespace
 
+void kaz__index_collision_buffers(ModelRecord& model) {
+    CollisionCastIndex& cast = model.castIndex;
+    cast = {};
+    cast.index = kaz_collision::build_cast_index(kaz_collision::BufferView(model.colTriBuffer, model.colRegionBuffer));
+    cast.note_buffers(model.colTriBuffer, model.colRegionBuffer);
+}
+
 void kaz__load_collision(LoadContext& load) {
     ModelFileReader& file = load.file;
     file.seek(load.offset(Section::collision));
@@ -30,6 +38,7 @@ void kaz__load_collision(LoadContext& load) {
         if (!regions.valid()) return;
         load.model.colTriBuffer = triangles.release();
         load.model.colRegionBuffer = regions.release();
+        kaz__index_collision_buffers(load.model);
     }
     load.model.colTriGrid.reset();
     load.model.colRegionList.reset();

@@ -46,6 +46,9 @@ void kaz__load_materials(LoadContext& load);
 void kaz__load_submodels(LoadContext& load);
 void kaz__load_nodes(LoadContext& load);
 void kaz__load_collision(LoadContext& load);
+// Makes the segment cast's index of the model's collision buffers as they are now (none for a tree it
+// cannot serve, or without the memory for it: the casts then walk the whole tree).
+void kaz__index_collision_buffers(ModelRecord& model);
 void kaz__load_rig(LoadContext& load);
 void kaz__load_animations(LoadContext& load);
 void kaz__load_extra(LoadContext& load);

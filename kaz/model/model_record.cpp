@@ -22,6 +22,18 @@ Records& store() {
 
 }  // namespace
 
+void CollisionCastIndex::note_buffers(rt::Buffer triangleBuffer, rt::Buffer regionBuffer) {
+    triangles = triangleBuffer;
+    regions = regionBuffer;
+    triangleChanges = rt::buffer_changes(triangleBuffer);
+    regionChanges = rt::buffer_changes(regionBuffer);
+}
+
+bool CollisionCastIndex::made_from(rt::Buffer triangleBuffer, rt::Buffer regionBuffer) const {
+    return index && triangleBuffer == triangles && regionBuffer == regions &&
+           rt::buffer_changes(triangleBuffer) == triangleChanges && rt::buffer_changes(regionBuffer) == regionChanges;
+}
+
 int kaz__model_register() {
     Records& s = store();
     const int id = static_cast<int>(s.byId.size());

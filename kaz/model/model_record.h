@@ -10,7 +10,9 @@
 // "None" values: where the file format gives -1 for an empty section (no materials, no submodels, no
 // bones, no collision data), the member is an empty container, an invalid buffer handle or nullopt.
 #include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -100,6 +102,26 @@ struct AnimationEntry {
     bool linearizedUndefined = false;
 };
 
+namespace kaz_collision {
+class CastIndex;
+}
+
+// The segment cast's index of a model's collision data (collision/cast_index.h) and the data it
+// stands for: the buffers it was made from, as their change counts were then (rt::buffer_changes),
+// and the unpacked grid and list it serves, if any. It serves each form only while that form is the
+// very data it was made from.
+struct CollisionCastIndex {
+    std::shared_ptr<const kaz_collision::CastIndex> index{};
+    rt::Buffer triangles{}, regions{};
+    std::uint64_t triangleChanges = 0, regionChanges = 0;
+    std::weak_ptr<const void> grid{}, list{};
+
+    // Notes the buffers as they are now, as those it was made from.
+    void note_buffers(rt::Buffer triangleBuffer, rt::Buffer regionBuffer);
+    // Whether it was made from these buffers as they are now.
+    bool made_from(rt::Buffer triangleBuffer, rt::Buffer regionBuffer) const;
+};
+
 struct ModelRecord {
     bool loaded = false;   // false for a refused magic: the record is registered but empty
     bool damaged = false;  // the file was truncated or damaged: what could be read is kept, the
@@ -132,11 +154,10 @@ struct ModelRecord {
     rt::Buffer colTriBuffer{};
     rt::Buffer colRegionBuffer{};
     // The unpacked form, made by kaz_collision_optimize: per triangle its 12 values, and the region
-    // values; nullopt until unpacked. The segment cast keeps an index of the vectors stored here and
-    // relies on it while the record holds them, so they are never changed in place: to change the
-    // collision data, write the buffers (which any code may do) and unpack them again.
-    std::optional<std::vector<std::array<double, 12>>> colTriGrid{};
-    std::optional<std::vector<double>> colRegionList{};
+    // values; empty until unpacked. Neither changes once made: other values are other vectors.
+    std::shared_ptr<const std::vector<std::array<double, 12>>> colTriGrid{};
+    std::shared_ptr<const std::vector<double>> colRegionList{};
+    CollisionCastIndex castIndex{};
 
     // Rig and animations.
     BindPose bindPose{};  // bone b is element b; empty when the model has no bones

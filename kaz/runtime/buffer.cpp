@@ -35,8 +35,7 @@ struct BufferData {
     Bytes bytes;
     BufferKind kind = buffer_fixed;
     std::size_t pos = 0;
-    std::uint64_t changes = 1;     // see buffer_changes; 0 is left for no buffer
-    OwedPosition* owed = nullptr;  // see buffer_owe_position
+    std::uint64_t changes = 1;  // see buffer_changes; 0 is left for no buffer
 };
 
 std::vector<std::unique_ptr<BufferData>> g_buffers;
@@ -44,23 +43,6 @@ std::vector<std::unique_ptr<BufferData>> g_buffers;
 BufferData* get(Buffer b) {
     if (b.id < 0 || static_cast<std::size_t>(b.id) >= g_buffers.size()) return nullptr;
     return g_buffers[b.id].get();
-}
-
-// Settles the buffer's owed position, out of the way of the operations' own code, which has no call
-// of its own to make.
-[[gnu::noinline, gnu::cold]] BufferData* settle_owed(Buffer b, BufferData& d) {
-    OwedPosition* owner = d.owed;
-    d.owed = nullptr;
-    owner->settle();
-    return get(b);
-}
-// The buffer, its owed position moved first (buffer_owe_position): for every operation that reads or
-// moves the position or changes the bytes.
-[[gnu::always_inline]] inline BufferData* settled(Buffer b) {
-    BufferData* d = get(b);
-    if (d && d->owed) [[unlikely]]
-        return settle_owed(b, *d);
-    return d;
 }
 
 // Handles are never reused, so a stale handle names nothing instead of another buffer.
@@ -254,7 +236,7 @@ Buffer buffer_create(std::int64_t size, BufferKind kind, int) {
 }
 
 void buffer_delete(Buffer b) {
-    if (settled(b)) g_buffers[b.id].reset();
+    if (get(b)) g_buffers[b.id].reset();
 }
 
 bool buffer_exists(Buffer b) {
@@ -295,7 +277,7 @@ double buffer_peek(Buffer b, std::int64_t offset, BufferType type) {
 }
 
 double buffer_read(Buffer b, BufferType type) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d) {
         report_error(kReadOutsideBuffer);
         return 0.0;
@@ -315,7 +297,7 @@ double buffer_read(Buffer b, BufferType type) {
 }
 
 std::string buffer_read_string(Buffer b, BufferType type) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d || d->pos >= d->bytes.size()) {
         report_error(kReadOutsideBuffer);
         return {};
@@ -343,7 +325,7 @@ std::string buffer_read_string(Buffer b, BufferType type) {
 }
 
 void buffer_write(Buffer b, BufferType type, double value) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     const std::size_t n = static_cast<std::size_t>(buffer_sizeof(type));
     if (!d || n == 0) return;
     if (!ensure_writable(*d, d->pos, n)) return;
@@ -352,7 +334,7 @@ void buffer_write(Buffer b, BufferType type, double value) {
 }
 
 void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d) return;
     const std::size_t n = text.size() + (type == buffer_text ? 0 : 1);
     if (!ensure_writable(*d, d->pos, n)) return;
@@ -362,7 +344,7 @@ void buffer_write_string(Buffer b, BufferType type, std::string_view text) {
 }
 
 void buffer_poke(Buffer b, std::int64_t offset, BufferType type, double value) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     const int n = buffer_sizeof(type);
     if (!d || n == 0) return;
     if (offset < 0) return report_error(kWriteOutsideBuffer);
@@ -371,7 +353,7 @@ void buffer_poke(Buffer b, std::int64_t offset, BufferType type, double value) {
 }
 
 void buffer_seek(Buffer b, SeekBase base, std::int64_t offset) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d) return;
     const auto size = static_cast<std::int64_t>(d->bytes.size());
     std::int64_t from = 0;
@@ -383,7 +365,7 @@ void buffer_seek(Buffer b, SeekBase base, std::int64_t offset) {
 }
 
 std::int64_t buffer_tell(Buffer b) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     return d ? static_cast<std::int64_t>(d->pos) : 0;
 }
 
@@ -394,7 +376,7 @@ std::int64_t buffer_get_size(Buffer b) {
 
 void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer destination,
                  std::int64_t dest_offset) {
-    settled(destination);
+    get(destination);
     BufferData* s = get(source);
     BufferData* t = get(destination);
     if (!s || !t) return;
@@ -424,7 +406,7 @@ void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer d
 }
 
 void buffer_resize(Buffer b, std::int64_t new_size) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d) return;
     const auto refuse = [&](const char* why) {
         report_error("Could not resize the buffer to " + std::to_string(new_size) + " bytes: " + why);
@@ -436,7 +418,7 @@ void buffer_resize(Buffer b, std::int64_t new_size) {
 }
 
 void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, std::int64_t size) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     const int n = buffer_sizeof(type);
     if (!d || n == 0) return;
     if (offset < 0) return report_error(kWriteOutsideBuffer);
@@ -452,7 +434,7 @@ void buffer_fill(Buffer b, std::int64_t offset, BufferType type, double value, s
 }
 
 std::span<std::uint8_t> buffer_bytes(Buffer b) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d) return {};
     ++d->changes;
     return {d->bytes.data(), d->bytes.size()};
@@ -483,23 +465,12 @@ Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind 
 }
 
 std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer b) {
-    BufferData* d = settled(b);
+    BufferData* d = get(b);
     if (!d) return {};
     // A moved vector keeps its storage, so views into the bytes outlive the buffer.
     const auto bytes = std::make_shared<const Bytes>(std::move(d->bytes));
     g_buffers[b.id].reset();
     return {bytes, bytes->data()};
-}
-
-void buffer_owe_position(Buffer b, OwedPosition* owner) {
-    BufferData* d = get(b);
-    if (d && d->owed && d->owed != owner && owner != nullptr) d = settled(b);
-    if (d) d->owed = owner;
-}
-
-OwedPosition* buffer_position_owner(Buffer b) {
-    const BufferData* d = get(b);
-    return d ? d->owed : nullptr;
 }
 
 int buffer_live_count() {

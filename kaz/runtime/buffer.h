@@ -109,26 +109,6 @@ Buffer buffer_create_from_bytes(std::span<const std::uint8_t> bytes, BufferKind 
 // handle.
 std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer buffer);
 
-// A reader that reads a buffer's bytes directly (buffer_read_bytes) in place of reads through the
-// position may leave the position owed: it notes itself with buffer_owe_position, and the buffer
-// calls settle() before any operation that reads or moves the position or changes, deletes or
-// releases the bytes (so the reader can still make the reads it owes, from the bytes it read).
-// Operations that need neither (peek, size, save, exists, the read-only spans and change counts) do
-// not settle. settle() is called with the mark already taken off this buffer; it takes its marks off
-// the other buffers it owes (buffer_owe_position with nullptr), then moves the positions.
-class OwedPosition {
-  public:
-    virtual void settle() = 0;
-
-  protected:
-    ~OwedPosition() = default;
-};
-// Marks the buffer as owed by `owner`, or clears the mark (nullptr); a different owner marked
-// before is settled first. Nothing for an invalid handle.
-void buffer_owe_position(Buffer buffer, OwedPosition* owner);
-// The owner marked on the buffer, or nullptr.
-OwedPosition* buffer_position_owner(Buffer buffer);
-
 // Buffers alive now; leak tests compare it before and after.
 int buffer_live_count();
 

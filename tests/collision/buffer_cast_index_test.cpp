@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <kaz/collision/cast_ray.h>
+#include <kaz/model/load_sections.h>
 #include <kaz/runtime/buffer.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
@@ -144,8 +145,9 @@ void add_to_float(std::span<std::uint8_t> bytes, std::size_t at, float add) {
 }
 
 // Bytes written through the writable span change what the casts must find: every triangle lifted,
-// then every leaf made to list one far triangle only, each taken just before it is written. The
-// casts before each write are served by an index made from the bytes as they were.
+// then every leaf made to list one far triangle only, each taken just before it is written. An index
+// made from the bytes as they were no longer serves them: the casts walk the whole tree, until an
+// index is made from the new bytes (as a load of them would make it).
 TEST(BufferCastIndexTest, WritesThroughTheSpanGiveTheLiteralAnswersOnTheNextCast) {
     const CollisionData data = seeded_level_data(13, 12, 120, 4, 3, 6);
     ASSERT_TRUE(data.error.empty());
@@ -182,7 +184,11 @@ TEST(BufferCastIndexTest, WritesThroughTheSpanGiveTheLiteralAnswersOnTheNextCast
     for (const Write& w : writes) {
         ASSERT_NE(buffer_index_now(model), nullptr) << w.what;
         w.write();
+        EXPECT_EQ(buffer_index_now(model), nullptr) << w.what << ": the index of the bytes before";
         expect_literal_casts(model, w.what);
+        kaz__index_collision_buffers(model.record());
+        ASSERT_NE(buffer_index_now(model), nullptr) << w.what;
+        expect_literal_casts(model, std::string(w.what) + ", with the index of the new bytes");
     }
 }
 

@@ -1,149 +1,165 @@
-// What the unpacked form's index proves about the cells the cast walks: a start found inside a cell
-// is taken as inside the child entered for it only where the child's upper ends, as the walk adds them
-// up, are the cell's own. An edge whose halves cannot be added exactly breaks that one level down.
+// The segment cast's index: made where the data come in, one for both storage forms, kept with the
+// model and let go with it, small beside the data, and serving a form only while that form is the
+// very data it was made from. Every cast it serves, or no longer serves, gives the literal answers.
+#include <kaz/collision/data/cast_index.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
-#include <kaz/collision/cast_index.h>
-#include <kaz/collision/collision_view.h>
-#include <kaz/runtime/numeric.h>
+#include <kaz/collision/cast_ray.h>
+#include <kaz/collision/collision_optimize.h>
+#include <kaz/model/destroy.h>
+#include <kaz/model/load_sections.h>
+#include <kaz/runtime/buffer.h>
 #include "tests/collision/collision_fixture.h"
+#include "tests/collision/literal_collision.h"
 
 namespace kaz_test {
 namespace {
 
-constexpr double kNothing = -1e6;  // a leaf list outside the tree: a child the walk reads nothing under
+using Segment = std::array<double, 6>;
 
-// A chain of blocks from the root, each the child of `octants[i]` of the one before (their other
-// children hold nothing), as the index classifies it for a root edge `edge`.
-std::unique_ptr<const kaz_collision::CastIndex> chain_index(double edge, const std::vector<int>& octants) {
-    std::vector<double> body;
-    for (std::size_t level = 0; level <= octants.size(); ++level) {
-        for (int o = 0; o < 8; ++o) {
-            const bool next = level < octants.size() && o == octants[level];
-            body.push_back(next ? 8.0 * static_cast<double>(level + 2) : kNothing);
-        }
+// Seeded casts down onto a level of `size` units and across it.
+std::vector<Segment> casts_over(double size, std::uint32_t seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> at(0, size), dz(-60, -5), side(-20, 20);
+    std::vector<Segment> out;
+    for (int n = 0; n < count; ++n) {
+        const double x = at(rng), y = at(rng);
+        out.push_back({x, y, 30, x + side(rng), y + side(rng), dz(rng)});
+        out.push_back({-5, at(rng), 4, size + 5, at(rng), 2});
     }
-    // Values no child names, so that the walk's pass bound lets so deep a chain have an index.
-    body.resize(body.size() + 2000, 0);
-    const std::vector<double> list = tree(8, {0, 0, 0}, edge, 0, body);
-    const std::vector<std::array<double, 12>> grid;
-    return kaz_collision::build_cast_index(kaz_collision::ListView(grid, list));
+    return out;
 }
 
-TEST(CastIndexTest, CornersAreExactOnlyWhereEveryUpperChildEndsWhereItsBlockEnds) {
-    // (1/3 has no exact sum of a half and a quarter past its first level.)
-    ASSERT_FALSE((1.0 / 3 / 2 + 1.0 / 3 / 8) + 1.0 / 3 / 8 == 1.0 / 3 / 2 + 1.0 / 3 / 4);
-    const struct {
-        double edge;
-        std::vector<int> octants;
-        bool exact;
-    } cases[] = {
-        {64, {1, 0, 7}, true},      {1.0 / 3, {1}, true}, {1.0 / 3, {0, 0}, true},
-        {1.0 / 3, {1, 0}, false},   {0.1, {7, 6}, false}, {1.0 / 3, {0, 0, 0, 1, 6}, false},
-        {2048, {7, 7, 7, 7}, true},
+// The public cast on the model as it is now against the literal one: the same doubles. False, with
+// the first difference reported, when not.
+bool casts_as_literal(const CollisionModel& model, const std::vector<Segment>& casts, const std::string& what) {
+    for (const Segment& s : casts) {
+        const kaz::RealArray want =
+            kaz_literal::cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5], kaz_literal::kUnlimitedPasses);
+        const kaz::RealArray got = kaz_collision_cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5]);
+        if (!same_bits(got, want)) {
+            ADD_FAILURE() << what << ": " << describe(got) << " instead of " << describe(want);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the cast's index serves the model's unpacked form as the record holds it.
+bool serves_unpacked(const ModelRecord& r) {
+    const CollisionCastIndex& c = r.castIndex;
+    const auto same = [](const std::weak_ptr<const void>& a, const auto& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
     };
-    for (const auto& c : cases) {
-        const auto index = chain_index(c.edge, c.octants);
-        ASSERT_NE(index, nullptr) << c.edge;
-        EXPECT_EQ(index->cornersExact, c.exact) << c.edge << " at depth " << c.octants.size();
-        EXPECT_EQ(index->blocks.size(), c.octants.size() + 1);
+    return c.index && r.colTriGrid && same(c.grid, r.colTriGrid) && same(c.list, r.colRegionList);
+}
+
+TEST(CastIndexTest, OneIndexServesBothFormsAndGoesWithTheModel) {
+    const CollisionData data = seeded_level_data(5, 16, 160, 6, 2, 4);
+    ASSERT_TRUE(data.error.empty()) << data.error;
+    std::weak_ptr<const kaz_collision::CastIndex> held;
+    {
+        const CollisionModel model(data);
+        const kaz_collision::CastIndex* made = buffer_index_now(model);
+        ASSERT_NE(made, nullptr) << "made as the load makes it";
+        held = model.record().castIndex.index;
+        const std::vector<Segment> casts = casts_over(160, 1, 100);
+        EXPECT_TRUE(casts_as_literal(model, casts, "buffer form"));
+        model.optimize();
+        EXPECT_EQ(model.record().castIndex.index.get(), made) << "the unpacked form of the same bytes";
+        EXPECT_TRUE(serves_unpacked(model.record()));
+        EXPECT_EQ(buffer_index_now(model), made) << "and still the buffers'";
+        EXPECT_TRUE(casts_as_literal(model, casts, "unpacked form"));
+        // Buffers changed before unpacking: the unpacked form gets an index of its own values.
+        rt::buffer_poke(model.record().colTriBuffer, 8, rt::buffer_f32, 0.5);
+        EXPECT_EQ(buffer_index_now(model), nullptr);
+        model.optimize();
+        EXPECT_TRUE(serves_unpacked(model.record()));
+        EXPECT_NE(model.record().castIndex.index.get(), made);
+        EXPECT_TRUE(casts_as_literal(model, casts, "unpacked form of the changed bytes"));
+    }
+    EXPECT_TRUE(held.expired()) << "the model's index outlives it";
+}
+
+TEST(CastIndexTest, DestroyingAModelLetsItsIndexGo) {
+    const CollisionData data = seeded_level_data(7, 10, 100, 5, 3, 2);
+    ASSERT_TRUE(data.error.empty()) << data.error;
+    const int id = kaz__model_register();
+    ModelRecord& r = *kaz_model_get(id);
+    r.colTriBuffer = rt::buffer_create_from_bytes(data.triangles, rt::buffer_fixed);
+    r.colRegionBuffer = rt::buffer_create_from_bytes(data.regions, rt::buffer_fixed);
+    kaz__index_collision_buffers(r);
+    kaz_collision_optimize(id);
+    const std::weak_ptr<const kaz_collision::CastIndex> held = r.castIndex.index;
+    ASSERT_FALSE(held.expired());
+    kaz_model_destroy(id);
+    EXPECT_TRUE(held.expired());
+}
+
+// Other code may put any grid or list in the record: they are other vectors, which the index does
+// not stand for, whatever their place in memory; the cast walks them without it.
+TEST(CastIndexTest, AGridOrListPutThereByOtherCodeIsCastWithoutTheIndex) {
+    const CollisionData data = seeded_level_data(9, 12, 120, 5, 2, 3);
+    ASSERT_TRUE(data.error.empty()) << data.error;
+    const CollisionModel model(data);
+    model.optimize();
+    ModelRecord& r = model.record();
+    ASSERT_TRUE(serves_unpacked(r));
+    const std::vector<Segment> casts = casts_over(120, 2, 150);
+    struct Edit {
+        const char* what;
+        void (*edit)(ModelRecord&);
+    };
+    const Edit edits[] = {
+        {"every triangle lifted by 3, in a copy of the grid",
+         [](ModelRecord& m) {
+             auto grid = std::make_shared<std::vector<Triangle12>>(*m.colTriGrid);
+             for (Triangle12& t : *grid) {
+                 for (const int k : {2, 5, 8}) t[k] += 3;
+             }
+             m.colTriGrid = grid;
+         }},
+        {"the grid and list let go and made again, every leaf listing its first triangle only",
+         [](ModelRecord& m) {
+             const std::vector<Triangle12> grid = *m.colTriGrid;
+             std::vector<double> list = *m.colRegionList;
+             m.colTriGrid.reset();
+             m.colRegionList.reset();
+             TreePlaces places;
+             find_places(list, 0, places);
+             for (const std::size_t slot : places.children) {
+                 if (list[slot] > 0.5) continue;
+                 const auto leaf = static_cast<std::size_t>(-list[slot]);
+                 for (std::size_t k = 2; k <= static_cast<std::size_t>(list[leaf]); ++k) list[leaf + k] = list[leaf + 1];
+             }
+             m.colTriGrid = std::make_shared<const std::vector<Triangle12>>(grid);
+             m.colRegionList = std::make_shared<const std::vector<double>>(list);
+         }},
+    };
+    for (const Edit& e : edits) {
+        e.edit(r);
+        EXPECT_FALSE(serves_unpacked(r)) << e.what;
+        EXPECT_TRUE(casts_as_literal(model, casts, e.what));
     }
 }
 
-// The search for the common cell as the walk makes it, level by level: whether it goes down by
-// `octants` to the end, and the cell it reaches (corner, edge).
-struct Descent {
-    bool reaches = true;
-    std::array<double, 3> corner = {0, 0, 0};
-    double edge = 0;
-};
-Descent literal_descent(double edge, const std::vector<int>& octants, const double s[3],
-                        const kaz_collision::ReachBox& box) {
-    Descent d;
-    d.edge = edge;
-    for (const int octant : octants) {
-        const double h = d.edge / 2;
-        int found = 0;
-        bool within = true;
-        for (int k = 0; k < 3; ++k) {
-            const double mid = d.corner[k] + h;
-            const bool upper = rt::greater(s[k], mid);
-            within = within && (upper ? box.lo[k] > mid : box.hi[k] < mid);
-            found |= upper ? 1 << k : 0;
-        }
-        if (!within || found != octant) d.reaches = false;
-        for (int k = 0; k < 3; ++k) {
-            if (octant & (1 << k)) d.corner[k] = d.corner[k] + h;
-        }
-        d.edge = h;
-    }
-    return d;
-}
-
-// Starts and reach boxes at and about the mid-planes on the way, within a few tolerances, and boxes
-// on either side of them or across: the start cell's bounds give the descent's answer.
-TEST(CastIndexTest, AStartCellIsPassedThroughExactlyWhenTheDescentGoesThroughIt) {
-    std::mt19937 rng(7);
-    const double steps[] = {-3, -2, -1.5, -1, -0.5, 0, 0.5, 1, 1.5, 2, 3, -1e5, 1e5};
-    int passed = 0, missed = 0;
-    for (const double edge : {0x1p-14, 64.0, 2048.0}) {
-        for (int chain = 0; chain < 40; ++chain) {
-            std::vector<int> octants;
-            for (int level = 0; level < kaz_collision::CastIndex::kStartDepth; ++level)
-                octants.push_back(static_cast<int>(rng() % 8));
-            const auto index = chain_index(edge, octants);
-            ASSERT_NE(index, nullptr);
-            ASSERT_EQ(index->starts.size(), 1u);
-            const kaz_collision::CastIndex::StartCell& cell = index->starts[0];
-            // The mid-planes on the way.
-            std::vector<std::array<double, 3>> mids;
-            double h = edge / 2;
-            std::array<double, 3> corner = {0, 0, 0};
-            for (const int octant : octants) {
-                mids.push_back({corner[0] + h, corner[1] + h, corner[2] + h});
-                for (int k = 0; k < 3; ++k) {
-                    if (octant & (1 << k)) corner[k] = corner[k] + h;
-                }
-                h = h / 2;
-            }
-            for (int n = 0; n < 2000; ++n) {
-                double s[3];
-                kaz_collision::ReachBox box = kaz_collision::kReachNowhere;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const double mid = mids[rng() % mids.size()][k];
-                    const auto near = [&](double at) {
-                        return at + steps[rng() % std::size(steps)] * rt::kEpsilon;
-                    };
-                    // Often the start cell's middle and ends (h is half its edge now).
-                    s[k] = rng() % 4 ? corner[k] + h : near(mid);
-                    box.lo[k] = static_cast<float>(near(rng() % 4 ? corner[k] : mid));
-                    box.hi[k] = static_cast<float>(near(rng() % 4 ? corner[k] + 2 * h : mid));
-                    // A float step either way, where the mid-plane is one.
-                    if (rng() % 4 == 0) box.lo[k] = std::nextafter(box.lo[k], rng() % 2 ? 1e9f : -1e9f);
-                    if (rng() % 4 == 0) box.hi[k] = std::nextafter(box.hi[k], rng() % 2 ? 1e9f : -1e9f);
-                }
-                const Descent want = literal_descent(edge, octants, s, box);
-                ASSERT_EQ(kaz_collision::descent_passes(cell, s, box), want.reaches)
-                    << "edge " << edge << " chain " << chain << " case " << n;
-                (want.reaches ? passed : missed)++;
-                if (n == 0) {
-                    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(cell.corner[k], want.corner[k]);
-                    EXPECT_EQ(cell.edge, want.edge);
-                    EXPECT_EQ(cell.octant, octants.back());
-                    EXPECT_EQ(cell.here, static_cast<std::int32_t>(octants.size()));
-                    EXPECT_EQ(cell.node, 8.0 * static_cast<double>(octants.size() + 1));
-                }
-            }
-        }
-    }
-    // Both answers came up often.
-    EXPECT_GT(passed, 500);
-    EXPECT_GT(missed, 1000);
+// The index stays a small part of what it stands for: on a padded level that lists each triangle in
+// many leaves, at most a quarter of the collision data.
+TEST(CastIndexTest, AnIndexIsAQuarterOfItsDataAtMost) {
+    const CollisionData data = seeded_level_data(11, 64, 640, 8, 8, 10);
+    ASSERT_TRUE(data.error.empty()) << data.error;
+    const CollisionModel model(data);
+    const kaz_collision::CastIndex* index = buffer_index_now(model);
+    ASSERT_NE(index, nullptr);
+    const std::size_t collisionBytes = data.triangles.size() + data.regions.size();
+    EXPECT_LE(index->bytes() * 4, collisionBytes) << index->bytes() << " bytes for " << collisionBytes;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // little or a lot, scaled down so far that the edge tolerance reaches far out, scaled up), tiny and
 // huge coordinates, far from the origin; segments aimed at the triangle, just outside its edges,
 // ending on and near the box's faces, and long ones from far away.
-#include <kaz/collision/cast_reach.h>
+#include <kaz/collision/data/cast_reach.h>
 
 #include <gtest/gtest.h>
 

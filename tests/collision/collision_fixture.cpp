@@ -6,9 +6,9 @@
 #include <numeric>
 #include <sstream>
 
-#include <kaz/collision/cast_index_store.h>
 #include <kaz/collision/collision_optimize.h>
-#include <kaz/collision/collision_view.h>
+#include <kaz/model/load_sections.h>
+#include <kaz/collision/data/collision_view.h>
 #include <kaz/collision/segment_triangle.h>
 #include <kaz/model/globals.h>
 #include <kaz/runtime/buffer.h>
@@ -59,6 +59,8 @@ CollisionModel::CollisionModel(std::span<const std::uint8_t> triangles, std::spa
     r.loaded = true;
     r.colTriBuffer = rt::buffer_create_from_bytes(triangles, rt::buffer_fixed);
     r.colRegionBuffer = rt::buffer_create_from_bytes(regions, rt::buffer_fixed);
+    // As the model's load makes it.
+    kaz__index_collision_buffers(r);
 }
 
 CollisionModel::CollisionModel() : id_(kaz__model_register()) {
@@ -78,9 +80,8 @@ void CollisionModel::optimize() const {
 }
 
 const kaz_collision::CastIndex* buffer_index_now(const CollisionModel& model) {
-    const auto view = kaz_collision::buffer_view(&model.record());
-    EXPECT_TRUE(view.has_value()) << "the model's buffers have no view";
-    return view ? kaz_collision::buffer_index(model.id(), model.record(), *view) : nullptr;
+    const CollisionCastIndex& cast = model.record().castIndex;
+    return cast.made_from(model.record().colTriBuffer, model.record().colRegionBuffer) ? cast.index.get() : nullptr;
 }
 
 std::vector<double> tree(double root, std::array<double, 3> origin, double edge, double count,

@@ -15,7 +15,7 @@
 #include <kaz/model/model_record.h>
 
 namespace kaz_collision {
-struct CastIndex;
+class CastIndex;
 }
 
 namespace kaz_test {
@@ -51,8 +51,8 @@ class CollisionModel {
     int id_ = -1;
 };
 
-// The index the buffer form's cast gets for the model's buffers as they are now (made at the first
-// call), or nullptr.
+// The index the buffer form's cast gets for the model's buffers as they are now (made as the load
+// makes it), or nullptr.
 const kaz_collision::CastIndex* buffer_index_now(const CollisionModel& model);
 
 // A tree of hand-written values: the header (root value, origin, edge, count) then `body` from
@@ -96,8 +96,8 @@ struct BruteForce {
 template <class Query, class Twin>
 kaz::RealArray every_path(const CollisionModel& model, const std::string& what, Query query, Twin twin) {
     const ModelRecord& record = model.record();
-    std::optional<std::vector<Triangle12>> grid = record.colTriGrid;
-    std::optional<std::vector<double>> list = record.colRegionList;
+    const auto grid = record.colTriGrid;
+    const auto list = record.colRegionList;
     model.record().colTriGrid.reset();
     model.record().colRegionList.reset();
     const kaz::RealArray dispatched = query(model.id());
@@ -106,8 +106,8 @@ kaz::RealArray every_path(const CollisionModel& model, const std::string& what, 
     const kaz::RealArray unpacked = query(model.id());
     EXPECT_EQ(dispatched, buffer) << what << ": the public script before unpacking is not its buffer twin";
     EXPECT_EQ(unpacked, buffer) << what << ": the unpacked form disagrees with the buffer form";
-    model.record().colTriGrid = std::move(grid);
-    model.record().colRegionList = std::move(list);
+    model.record().colTriGrid = grid;
+    model.record().colRegionList = list;
     return buffer;
 }
 

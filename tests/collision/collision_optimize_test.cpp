@@ -56,9 +56,12 @@ TEST(CollisionOptimizeTest, ModelWithoutCollisionDataIsLeftUnchanged) {
 TEST(CollisionOptimizeTest, SecondCallReplacesTheUnpackedForm) {
     const CollisionModel model(float_bytes(counting(12)), float_bytes(tree(-8, {0, 0, 0}, 1, 1, {0})));
     model.optimize();
-    (*model.record().colTriGrid)[0][0] = 99;
+    const auto first = model.record().colTriGrid;
+    rt::buffer_poke(model.record().colTriBuffer, 0, rt::buffer_f32, 99);
     model.optimize();
-    EXPECT_EQ((*model.record().colTriGrid)[0][0], 0);
+    EXPECT_NE(model.record().colTriGrid, first);
+    EXPECT_EQ((*first)[0][0], 0) << "the first grid, which its holders keep, is left as it was";
+    EXPECT_EQ((*model.record().colTriGrid)[0][0], 99);
 }
 
 TEST(CollisionOptimizeTest, QueriesLeaveTheBufferTwinOnlyBeforeUnpacking) {

@@ -44,7 +44,7 @@ struct Query {
 // from the same read positions, comparing results, positions and reports.
 void compare(const CollisionModel& model, const Query& q, std::mt19937& rng) {
     const ModelRecord& r = model.record();
-    const bool unpacked = r.colTriGrid.has_value();
+    const bool unpacked = r.colTriGrid != nullptr;
     const std::string where = q.what + (unpacked ? " (unpacked)" : " (buffer)");
     rt::LogCapture log;
     const kaz::RealArray want = q.literal(model.id()), got = q.fast(model.id());

@@ -1,7 +1,7 @@
 // The collision queries allocate nothing per query, in either storage form. Results are returned
 // inline; a slope avoidance with more contacts than its lists hold inline takes room its thread
-// keeps, so only the first such query on a thread allocates. The segment cast's index of a form is
-// made once: by kaz_collision_optimize for the unpacked form, by the first cast on the buffers.
+// keeps, so only the first such query on a thread allocates. The segment cast's index is made where
+// the data come in (the load, kaz_collision_optimize), never by a cast.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -40,7 +40,7 @@ TEST(CollisionAllocationTest, QueriesAllocateNothingInEitherForm) {
     const CollisionModel model(data);
     for (const bool unpacked : {false, true}) {
         if (unpacked) model.optimize();
-        if (!unpacked) kaz_collision_cast_ray(model.id(), 10, 10, 20, 12, 12, -5);
+        ASSERT_NE(model.record().castIndex.index, nullptr) << "the casts take the index's road";
         const kaz::test::AllocationWindow window;
         const double sum = run_queries(model.id(), 21, 200);
         EXPECT_EQ(window.count(), 0) << (unpacked ? "unpacked" : "buffer") << " form (" << sum << ")";

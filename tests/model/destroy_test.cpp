@@ -138,8 +138,8 @@ TEST_F(DestroyTest, CollisionDataUnpackedIsReleasedToo) {
     const LiveCounts before;
     const int model = load(rich_model(), "Rich.kaz");
     ModelRecord& record = *kaz_model_get(model);
-    record.colTriGrid.emplace(2);
-    record.colRegionList.emplace(16, 0.0);
+    record.colTriGrid = std::make_shared<const std::vector<std::array<double, 12>>>(2);
+    record.colRegionList = std::make_shared<const std::vector<double>>(16, 0.0);
     kaz_model_destroy(model);
     kaz_texture_delete_unused();
     EXPECT_EQ(LiveCounts{}, before);

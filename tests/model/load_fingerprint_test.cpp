@@ -120,8 +120,8 @@ void digest_record(Digest& d, const ModelRecord& m) {
     d.numbers(m.amCol);
     digest_buffer(d, m.colTriBuffer);
     digest_buffer(d, m.colRegionBuffer);
-    d.number(m.colTriGrid.has_value());
-    d.number(m.colRegionList.has_value());
+    d.number(m.colTriGrid != nullptr);
+    d.number(m.colRegionList != nullptr);
     for (const BindBone& bone : m.bindPose) {
         d.numbers(bone.dq);
         d.number(bone.parent);

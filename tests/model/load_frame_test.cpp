@@ -32,7 +32,7 @@ TEST_F(LoadFrameTest, AnEmptyModelHasEveryStructureEmpty) {
     EXPECT_TRUE(model.lightIndexList.empty() && model.animationList.empty() && model.bindPose.empty());
     EXPECT_FALSE(model.colTriBuffer.valid());
     EXPECT_FALSE(model.colRegionBuffer.valid());
-    EXPECT_FALSE(model.colTriGrid.has_value() || model.colRegionList.has_value());
+    EXPECT_FALSE(model.colTriGrid || model.colRegionList);
     EXPECT_EQ(model.compiledFlag, 0.0);
     EXPECT_EQ(KAZ_modelList, (std::vector<int>{lastId}));
     EXPECT_EQ(log.count(rt::LogKind::debug, "Successfully loaded KAZ model Model.kaz"), 1);

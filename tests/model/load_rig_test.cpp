@@ -19,8 +19,8 @@ TEST_F(LoadRigTest, CollisionBlocksAreCopiedByteForByte) {
     EXPECT_EQ(bytes_of(model.colTriBuffer), file.colTriangles);
     EXPECT_EQ(bytes_of(model.colRegionBuffer), file.colRegions);
     EXPECT_EQ(rt::buffer_tell(model.colTriBuffer), 0);
-    EXPECT_FALSE(model.colTriGrid.has_value());
-    EXPECT_FALSE(model.colRegionList.has_value());
+    EXPECT_FALSE(model.colTriGrid);
+    EXPECT_FALSE(model.colRegionList);
 }
 
 TEST_F(LoadRigTest, AnEmptyRegionBlockStillGivesABuffer) {

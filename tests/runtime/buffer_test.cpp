@@ -315,59 +315,42 @@ TEST(Buffer, ReleasedBytesOutliveTheirBuffer) {
     EXPECT_EQ(buffer_release_bytes(Buffer{}), nullptr);
 }
 
-// An owner of a buffer's owed position that, when settled, moves the position where its owed reads
-// would leave it, and counts how often it was settled.
-struct SeekingOwner final : OwedPosition {
-    Buffer buffer;
-    std::int64_t at;
-    int settled = 0;
-    bool markedWhenSettled = false;
-    SeekingOwner(Buffer b, std::int64_t position) : buffer(b), at(position) {}
-    void settle() override {
-        ++settled;
-        markedWhenSettled = buffer_position_owner(buffer) != nullptr;
-        buffer_seek(buffer, buffer_seek_start, at);
-    }
-};
-
 // What is worked out from a buffer's bytes is kept while its change count stays: every operation
 // that may write its bytes or size must raise the count, and reading, moving the position or saving
-// must leave it, or kept results would be thrown away on every read. A position owed by a reader of
-// the bytes is settled before every operation that reads or moves the position or changes the bytes,
-// and only then.
+// must leave it, or kept results would be thrown away on every read.
 TEST(Buffer, ChangeCountRisesWithEveryWriteAndOnlyThen) {
     kaz_test::TempDirs dirs;
     struct Case {
         const char* what;
-        bool changes, settles;
+        bool changes;
         std::function<void(Buffer, Buffer)> operation;  // on the buffer watched, with another
     };
     const Case cases[] = {
-        {"write", true, true, [](Buffer b, Buffer) { buffer_write(b, buffer_u16, 7); }},
-        {"write_string", true, true, [](Buffer b, Buffer) { buffer_write_string(b, buffer_string, "ab"); }},
-        {"write_string as text", true, true,
+        {"write", true, [](Buffer b, Buffer) { buffer_write(b, buffer_u16, 7); }},
+        {"write_string", true, [](Buffer b, Buffer) { buffer_write_string(b, buffer_string, "ab"); }},
+        {"write_string as text", true,
          [](Buffer b, Buffer) { buffer_write_string(b, buffer_text, "ab"); }},
-        {"poke", true, true, [](Buffer b, Buffer) { buffer_poke(b, 3, buffer_f32, 1.5); }},
-        {"poke past the end of a grow buffer", true, true,
+        {"poke", true, [](Buffer b, Buffer) { buffer_poke(b, 3, buffer_f32, 1.5); }},
+        {"poke past the end of a grow buffer", true,
          [](Buffer b, Buffer) { buffer_poke(b, 40, buffer_u8, 1); }},
-        {"fill", true, true, [](Buffer b, Buffer) { buffer_fill(b, 0, buffer_u8, 9, 4); }},
-        {"copy into it", true, true, [](Buffer b, Buffer other) { buffer_copy(other, 0, 4, b, 2); }},
-        {"copy into it from itself", true, true, [](Buffer b, Buffer) { buffer_copy(b, 0, 4, b, 4); }},
-        {"resize larger", true, true, [](Buffer b, Buffer) { buffer_resize(b, 32); }},
-        {"resize smaller", true, true, [](Buffer b, Buffer) { buffer_resize(b, 2); }},
-        {"the writable span taken", true, true, [](Buffer b, Buffer) { (void)buffer_bytes(b); }},
-        {"read", false, true, [](Buffer b, Buffer) { (void)buffer_read(b, buffer_u32); }},
-        {"read_string", false, true, [](Buffer b, Buffer) { (void)buffer_read_string(b); }},
-        {"peek", false, false, [](Buffer b, Buffer) { (void)buffer_peek(b, 1, buffer_u16); }},
-        {"seek", false, true, [](Buffer b, Buffer) { buffer_seek(b, buffer_seek_end, -2); }},
-        {"tell", false, true, [](Buffer b, Buffer) { (void)buffer_tell(b); }},
-        {"get_size", false, false, [](Buffer b, Buffer) { (void)buffer_get_size(b); }},
-        {"exists", false, false, [](Buffer b, Buffer) { (void)buffer_exists(b); }},
-        {"read_bytes", false, false, [](Buffer b, Buffer) { (void)buffer_read_bytes(b); }},
-        {"contents", false, false, [](Buffer b, Buffer) { (void)buffer_contents(b); }},
-        {"change count", false, false, [](Buffer b, Buffer) { (void)buffer_changes(b); }},
-        {"save", false, false, [](Buffer b, Buffer) { EXPECT_TRUE(buffer_save(b, "saved.bin")); }},
-        {"the source of a copy", false, false,
+        {"fill", true, [](Buffer b, Buffer) { buffer_fill(b, 0, buffer_u8, 9, 4); }},
+        {"copy into it", true, [](Buffer b, Buffer other) { buffer_copy(other, 0, 4, b, 2); }},
+        {"copy into it from itself", true, [](Buffer b, Buffer) { buffer_copy(b, 0, 4, b, 4); }},
+        {"resize larger", true, [](Buffer b, Buffer) { buffer_resize(b, 32); }},
+        {"resize smaller", true, [](Buffer b, Buffer) { buffer_resize(b, 2); }},
+        {"the writable span taken", true, [](Buffer b, Buffer) { (void)buffer_bytes(b); }},
+        {"read", false, [](Buffer b, Buffer) { (void)buffer_read(b, buffer_u32); }},
+        {"read_string", false, [](Buffer b, Buffer) { (void)buffer_read_string(b); }},
+        {"peek", false, [](Buffer b, Buffer) { (void)buffer_peek(b, 1, buffer_u16); }},
+        {"seek", false, [](Buffer b, Buffer) { buffer_seek(b, buffer_seek_end, -2); }},
+        {"tell", false, [](Buffer b, Buffer) { (void)buffer_tell(b); }},
+        {"get_size", false, [](Buffer b, Buffer) { (void)buffer_get_size(b); }},
+        {"exists", false, [](Buffer b, Buffer) { (void)buffer_exists(b); }},
+        {"read_bytes", false, [](Buffer b, Buffer) { (void)buffer_read_bytes(b); }},
+        {"contents", false, [](Buffer b, Buffer) { (void)buffer_contents(b); }},
+        {"change count", false, [](Buffer b, Buffer) { (void)buffer_changes(b); }},
+        {"save", false, [](Buffer b, Buffer) { EXPECT_TRUE(buffer_save(b, "saved.bin")); }},
+        {"the source of a copy", false,
          [](Buffer b, Buffer other) { buffer_copy(b, 0, 4, other, 0); }},
     };
     const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12};
@@ -375,12 +358,7 @@ TEST(Buffer, ChangeCountRisesWithEveryWriteAndOnlyThen) {
         const Buffer b = buffer_create_from_bytes(bytes), other = buffer_create_from_bytes(bytes);
         const std::uint64_t before = buffer_changes(b), otherBefore = buffer_changes(other);
         EXPECT_NE(before, 0u) << c.what << ": a buffer's count is never that of no buffer";
-        SeekingOwner owner(b, 3);
-        buffer_owe_position(b, &owner);
         c.operation(b, other);
-        EXPECT_EQ(owner.settled, c.settles ? 1 : 0) << c.what << ": times settled";
-        EXPECT_FALSE(owner.markedWhenSettled) << c.what << ": settled with the mark still on";
-        EXPECT_EQ(buffer_position_owner(b), c.settles ? nullptr : &owner) << c.what;
         if (c.changes) {
             EXPECT_GT(buffer_changes(b), before) << c.what;
         } else {
@@ -393,46 +371,9 @@ TEST(Buffer, ChangeCountRisesWithEveryWriteAndOnlyThen) {
         if (c.changes) {
             EXPECT_EQ(buffer_changes(other), otherBefore) << c.what << ": the other buffer";
         }
-        buffer_owe_position(b, nullptr);
         buffer_delete(b);
         buffer_delete(other);
     }
-}
-
-// The owed position is settled before the operation, which works from it; deleting or releasing the
-// buffer settles it too (the owner may owe other buffers reads of this one's bytes). A second owner
-// settles the first; clearing the mark settles nothing.
-TEST(Buffer, AnOwedPositionIsSettledBeforeTheOperationThatNeedsIt) {
-    const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    const Buffer b = buffer_create_from_bytes(bytes);
-    SeekingOwner first(b, 5), second(b, 2);
-    buffer_owe_position(b, &first);
-    EXPECT_EQ(buffer_tell(b), 5);
-    buffer_owe_position(b, &first);
-    EXPECT_EQ(buffer_read(b, buffer_u8), 6) << "the read from the owed position";
-    EXPECT_EQ(first.settled, 2);
-
-    buffer_owe_position(b, &first);
-    buffer_owe_position(b, &first);
-    EXPECT_EQ(first.settled, 2) << "the same owner again";
-    buffer_owe_position(b, &second);
-    EXPECT_EQ(first.settled, 3) << "replaced by another owner";
-    EXPECT_EQ(buffer_position_owner(b), &second);
-    buffer_owe_position(b, nullptr);
-    EXPECT_EQ(second.settled, 0) << "the mark cleared";
-    EXPECT_EQ(buffer_tell(b), 5);
-
-    const Buffer deleted = buffer_create_from_bytes(bytes), released = buffer_create_from_bytes(bytes);
-    SeekingOwner ofDeleted(deleted, 1), ofReleased(released, 1);
-    buffer_owe_position(deleted, &ofDeleted);
-    buffer_owe_position(released, &ofReleased);
-    buffer_delete(deleted);
-    const std::shared_ptr<const std::uint8_t> kept = buffer_release_bytes(released);
-    EXPECT_EQ(ofDeleted.settled, 1);
-    EXPECT_EQ(ofReleased.settled, 1);
-    buffer_owe_position(deleted, &ofDeleted);
-    EXPECT_EQ(buffer_position_owner(deleted), nullptr) << "no mark on a buffer that is gone";
-    buffer_delete(b);
 }
 
 TEST(Buffer, NoBufferHasNoChangeCount) {

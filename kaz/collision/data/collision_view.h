@@ -14,7 +14,6 @@
 #include <optional>
 #include <span>
 
-#include <kaz/model/model_record.h>
 #include <kaz/runtime/buffer.h>
 
 namespace kaz_collision {
@@ -73,12 +72,15 @@ class ListView {
     std::int64_t value_count() const { return static_cast<std::int64_t>(list_.size()); }
     // Value i, i below value_count().
     double value(std::int64_t i) const { return list_[static_cast<std::size_t>(i)]; }
+    // Where value i is stored (for a prefetch).
+    const void* address(std::int64_t i) const { return list_.data() + i; }
     std::array<double, 3> origin() const { return {list_[1], list_[2], list_[3]}; }
     // The triangle a leaf's entry names (the entry truncated toward zero), or -1 for an entry that
     // names none.
     std::int64_t triangle_number(double entry) const { return number_below(entry, triangleLimit_); }
     // Triangle `number`, a number triangle_number gave.
     Triangle triangle(std::int64_t number) const { return {grid_[static_cast<std::size_t>(number)].data()}; }
+    Triangle record(std::int64_t number) const { return triangle(number); }
     std::int64_t triangle_count() const { return static_cast<std::int64_t>(grid_.size()); }
     // Reads move no read position here.
     static constexpr bool kMovesReadPositions = false;
@@ -100,11 +102,9 @@ class BufferView {
   public:
     using Triangle = RecordTriangle;
 
-    BufferView(rt::Buffer triangles, rt::Buffer regions)
-        : BufferView(triangles, regions, rt::buffer_contents(triangles), rt::buffer_contents(regions)) {}
-    BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& t,
-               const rt::BufferContents& r);
-    // The same with the stride of the runtime's triangle reads given (KAZ_colTriBytes otherwise).
+    // `stride`: the step of the runtime's triangle reads (KAZ_colTriBytes, 48 bytes as loaded).
+    BufferView(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride = 48)
+        : BufferView(triangles, regions, rt::buffer_contents(triangles), rt::buffer_contents(regions), stride) {}
     BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& t,
                const rt::BufferContents& r, std::int64_t stride);
     // The buffers' change counts when the view was made (rt::buffer_changes).
@@ -120,6 +120,8 @@ class BufferView {
 
     std::int64_t value_count() const { return valueCount_; }
     double value(std::int64_t i) const { return f32(regions_ + 4 * i); }
+    // Where value i is stored (for a prefetch).
+    const void* address(std::int64_t i) const { return regions_ + 4 * i; }
     // Values 1 to 3, read as a seek to byte 4 and three reads.
     std::array<double, 3> origin() const {
         note_region_position(16);
@@ -135,7 +137,7 @@ class BufferView {
         }
         return triangle_in_order(number);
     }
-    // The same in the usual case (plain()), the read not noted: for casts that owe their reads.
+    // The same in the usual case (plain()), the read not noted.
     Triangle record(std::int64_t number) const { return {triangles_ + 48 * number}; }
     // A seek to the leaf list and its count and n entries read.
     void read_leaf(std::int64_t index, std::int64_t n) const { note_region_position(4 * (index + 1 + n)); }
@@ -149,9 +151,9 @@ class BufferView {
         regionPosition_ = at;
         trianglesLast_ = false;
     }
-    // The triangle read of the other cases: a record may reach past the buffer's end (when
-    // KAZ_colTriBytes is set to another stride), read through the runtime, whose reports and zeros
-    // it keeps; or both handles name one buffer, whose position the later read decides.
+    // The triangle read of the other cases: a record may reach past the buffer's end (when the
+    // stride is another), read through the runtime, whose reports and zeros it keeps; or both handles
+    // name one buffer, whose position the later read decides.
     Triangle triangle_in_order(std::int64_t number) const;
 
     rt::Buffer triangleBuffer_, regionBuffer_;
@@ -162,7 +164,7 @@ class BufferView {
     std::int64_t triangleCount_ = 0;  // whole 48-byte records
     double triangleLimit_ = 0;
     std::int64_t valueCount_ = 0;  // whole values in the region buffer
-    std::int64_t stride_ = 48;     // KAZ_colTriBytes, as the triangle reads step
+    std::int64_t stride_ = 48;     // as the triangle reads step
     bool plain_ = true;            // see plain()
     // Where the runtime's reads would have left the positions (-1: not moved, or moved already).
     mutable std::int64_t regionPosition_ = -1, trianglePosition_ = -1;
@@ -171,11 +173,11 @@ class BufferView {
     mutable std::array<std::uint8_t, 48> outside_;
 };
 
-// The forms of a model, or nullopt when it lacks that form's data (no model, no buffers, or a
-// region tree shorter than its 8-value header).
-std::optional<ListView> list_view(const ModelRecord* model);
-std::optional<BufferView> buffer_view(const ModelRecord* model);
-// The buffer form of two buffers read with that stride of the triangle reads.
+// The unpacked form of a grid and list, or nullopt when the list is shorter than the tree's 8-value
+// header.
+std::optional<ListView> list_view(std::span<const std::array<double, 12>> grid, std::span<const double> list);
+// The buffer form of two buffers read with that stride of the triangle reads, or nullopt when either
+// buffer is missing or the region buffer is shorter than the header.
 std::optional<BufferView> buffer_view(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride);
 
 }  // namespace kaz_collision

@@ -27,40 +27,26 @@ inline constexpr ReachBox kReachEverywhere = {{-kInfinity, -kInfinity, -kInfinit
 inline constexpr ReachBox kReachNowhere = {{kInfinity, kInfinity, kInfinity, -kInfinity},
                                            {-kInfinity, -kInfinity, -kInfinity, kInfinity}};
 
-ReachBox reach_union(const ReachBox& a, const ReachBox& b);
+inline ReachBox reach_union(const ReachBox& a, const ReachBox& b) {
+    ReachBox out;
+    _mm_store_ps(out.lo, _mm_min_ps(_mm_load_ps(a.lo), _mm_load_ps(b.lo)));
+    _mm_store_ps(out.hi, _mm_max_ps(_mm_load_ps(a.hi), _mm_load_ps(b.hi)));
+    return out;
+}
 
-// Four boxes side by side, a lane each, to be met by one box at once (empty lanes reach nowhere),
-// and their union, which lets a box that meets none of them be passed over with one test.
-struct alignas(16) ReachGroup {
-    float lo[3][4];  // lo[k][lane]
-    float hi[3][4];
-    ReachBox whole = kReachNowhere;
+// A box in doubles, lanes as in ReachBox (the fourth is padding that never decides a test).
+struct alignas(16) DoubleBox {
+    double lo[4];
+    double hi[4];
 };
-void set_group_lane(ReachGroup& group, int lane, const ReachBox& box);
-
-// A box spread over four lanes per axis.
-struct SpreadBox {
-    __m128 lo[3], hi[3];
-    explicit SpreadBox(const ReachBox& b) {
-        const __m128 l = _mm_load_ps(b.lo), h = _mm_load_ps(b.hi);
-        lo[0] = _mm_shuffle_ps(l, l, 0x00);
-        lo[1] = _mm_shuffle_ps(l, l, 0x55);
-        lo[2] = _mm_shuffle_ps(l, l, 0xAA);
-        hi[0] = _mm_shuffle_ps(h, h, 0x00);
-        hi[1] = _mm_shuffle_ps(h, h, 0x55);
-        hi[2] = _mm_shuffle_ps(h, h, 0xAA);
-    }
-};
-
-// The lanes (bit i for lane i) whose box has a point in common with `box`.
-inline int meeting_lanes(const SpreadBox& box, const ReachGroup& group) {
-    __m128 out = _mm_cmpgt_ps(box.lo[0], _mm_load_ps(group.hi[0]));
-    out = _mm_or_ps(out, _mm_cmpgt_ps(box.lo[1], _mm_load_ps(group.hi[1])));
-    out = _mm_or_ps(out, _mm_cmpgt_ps(box.lo[2], _mm_load_ps(group.hi[2])));
-    out = _mm_or_ps(out, _mm_cmplt_ps(box.hi[0], _mm_load_ps(group.lo[0])));
-    out = _mm_or_ps(out, _mm_cmplt_ps(box.hi[1], _mm_load_ps(group.lo[1])));
-    out = _mm_or_ps(out, _mm_cmplt_ps(box.hi[2], _mm_load_ps(group.lo[2])));
-    return ~_mm_movemask_ps(out) & 0xF;
+inline DoubleBox to_doubles(const ReachBox& b) {
+    DoubleBox out;
+    const __m128 lo = _mm_load_ps(b.lo), hi = _mm_load_ps(b.hi);
+    _mm_store_pd(out.lo, _mm_cvtps_pd(lo));
+    _mm_store_pd(out.lo + 2, _mm_cvtps_pd(_mm_movehl_ps(lo, lo)));
+    _mm_store_pd(out.hi, _mm_cvtps_pd(hi));
+    _mm_store_pd(out.hi + 2, _mm_cvtps_pd(_mm_movehl_ps(hi, hi)));
+    return out;
 }
 
 // The reach of a triangle (tri[k] its value k: vertices T0, T1, T2, normal n) for segments whose
@@ -87,46 +73,46 @@ class SegmentReach {
 
     // Whether no point the test can accept lies in the box (false when inactive): the box test,
     // then the slab test.
-    bool misses(const ReachBox& box) const {
-        if (!active_ || disjoint(whole_, box)) return active_;
+    bool misses(const DoubleBox& box) const {
+        if (!active_ || disjoint(box)) return active_;
         __m128d enter, leave;
         slab(box, enter, leave);
         return _mm_comigt_sd(enter, leave) != 0;
     }
+    bool misses(const ReachBox& box) const { return misses(to_doubles(box)); }
 
     // The part of the segment whose points can be accepted inside `box`: false when there is none
     // (as misses), else `part` becomes that part's box grown by the margins, which holds every point
     // the test can accept inside `box` (so a box within `box` that is disjoint from `part` cannot stop
     // the segment either).
-    bool clip(const ReachBox& box, ReachBox& part) const {
+    bool clip(const DoubleBox& box, DoubleBox& part) const {
         if (!active_) {
-            part = kReachEverywhere;
+            part = to_doubles(kReachEverywhere);
             return true;
         }
-        if (disjoint(whole_, box)) return false;
+        if (disjoint(box)) return false;
         __m128d enter, leave;
         slab(box, enter, leave);
         if (_mm_comigt_sd(enter, leave)) return false;
         enter = _mm_unpacklo_pd(enter, enter);
         leave = _mm_unpacklo_pd(leave, leave);
-        __m128 lo[2], hi[2];
         for (int h = 0; h < 2; ++h) {
             const __m128d a = _mm_add_pd(start_[h], _mm_mul_pd(step_[h], enter));
             const __m128d b = _mm_add_pd(start_[h], _mm_mul_pd(step_[h], leave));
-            // The growth also covers the rounding to floats (to nearest).
-            lo[h] = _mm_cvtpd_ps(_mm_sub_pd(_mm_min_pd(a, b), grow_[h]));
-            hi[h] = _mm_cvtpd_ps(_mm_add_pd(_mm_max_pd(a, b), grow_[h]));
+            _mm_store_pd(part.lo + 2 * h, _mm_sub_pd(_mm_min_pd(a, b), grow_[h]));
+            _mm_store_pd(part.hi + 2 * h, _mm_add_pd(_mm_max_pd(a, b), grow_[h]));
         }
-        _mm_store_ps(part.lo, _mm_movelh_ps(lo[0], lo[1]));
-        _mm_store_ps(part.hi, _mm_movelh_ps(hi[0], hi[1]));
         return true;
     }
 
-    // Whether two boxes have no point in common.
-    static bool disjoint(const ReachBox& a, const ReachBox& b) {
-        const __m128 out = _mm_or_ps(_mm_cmpgt_ps(_mm_load_ps(a.lo), _mm_load_ps(b.hi)),
-                                     _mm_cmplt_ps(_mm_load_ps(a.hi), _mm_load_ps(b.lo)));
-        return _mm_movemask_ps(out) != 0;
+    // Whether the segment's box has no point in common with `box`.
+    bool disjoint(const DoubleBox& box) const {
+        __m128d out = _mm_setzero_pd();
+        for (int h = 0; h < 2; ++h) {
+            out = _mm_or_pd(out, _mm_cmpgt_pd(wholeLo_[h], _mm_load_pd(box.hi + 2 * h)));
+            out = _mm_or_pd(out, _mm_cmplt_pd(wholeHi_[h], _mm_load_pd(box.lo + 2 * h)));
+        }
+        return _mm_movemask_pd(out) != 0;
     }
 
   private:
@@ -146,10 +132,9 @@ class SegmentReach {
     // The segment's parameter range within the box grown by the margins, over the axes the slab test
     // takes, clamped to [0, 1] (in the low lanes; empty when enter > leave). The box test must have
     // passed (an empty box would give infinity minus infinity).
-    void slab(const ReachBox& box, __m128d& enter, __m128d& leave) const {
-        const __m128 lo = _mm_load_ps(box.lo), hi = _mm_load_ps(box.hi);
-        const __m128d los[2] = {_mm_cvtps_pd(lo), _mm_cvtps_pd(_mm_movehl_ps(lo, lo))};
-        const __m128d his[2] = {_mm_cvtps_pd(hi), _mm_cvtps_pd(_mm_movehl_ps(hi, hi))};
+    void slab(const DoubleBox& box, __m128d& enter, __m128d& leave) const {
+        const __m128d los[2] = {_mm_load_pd(box.lo), _mm_load_pd(box.lo + 2)};
+        const __m128d his[2] = {_mm_load_pd(box.hi), _mm_load_pd(box.hi + 2)};
         __m128d near[2], far[2];
         for (int h = 0; h < 2; ++h) {
             const __m128d ta = _mm_mul_pd(_mm_sub_pd(los[h], lowShift_[h]), inverse_[h]);
@@ -165,6 +150,7 @@ class SegmentReach {
 
     bool active_ = false;
     ReachBox whole_{};  // the segment's box grown by the margins, rounded outward
+    __m128d wholeLo_[2], wholeHi_[2];  // the same in doubles
     // Per axis pair (x, y) and (z, padding): s and d; s + m and s - m and 1 / d, or for the axes the
     // slab test leaves out (d too small, and the padding) +infinity, -infinity and 1, which make
     // their range everything (the box test sees to them); the growth of a part.
@@ -213,6 +199,12 @@ inline void SegmentReach::set(const double s[3], const double e[3], const double
     active_ = within == 3 && Q >= 1 && Q <= kMaxReachMagnitude;
     _mm_store_ps(whole_.lo, _mm_movelh_ps(float_below(lo[0]), float_below(lo[1])));
     _mm_store_ps(whole_.hi, _mm_movelh_ps(float_above(hi[0]), float_above(hi[1])));
+    // The padding lanes reach everywhere, so that they never decide the box test.
+    const DoubleBox whole = to_doubles(whole_);
+    wholeLo_[0] = _mm_load_pd(whole.lo);
+    wholeLo_[1] = _mm_set_pd(-kInfinityDouble, whole.lo[2]);
+    wholeHi_[0] = _mm_load_pd(whole.hi);
+    wholeHi_[1] = _mm_set_pd(kInfinityDouble, whole.hi[2]);
 }
 
 }  // namespace kaz_collision

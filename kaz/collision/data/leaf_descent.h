@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include <kaz/collision/collision_view.h>
-#include <kaz/collision/region_lookup.h>
+#include <kaz/collision/data/collision_view.h>
+#include <kaz/collision/data/region_tree.h>
 #include <kaz/runtime/numeric.h>
 
 namespace kaz_collision {

@@ -1,9 +1,8 @@
-#include <kaz/collision/collision_view.h>
+#include <kaz/collision/data/collision_view.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include <kaz/collision/triangle_access.h>
-#include <kaz/model/globals.h>
 #include <kaz/runtime/numeric.h>
 
 namespace kaz_collision {
@@ -11,12 +10,6 @@ namespace kaz_collision {
 namespace {
 constexpr std::int64_t kTriangleBytes = 48;
 constexpr std::int64_t kHeaderValues = 8;
-
-// The runtime's triangle read steps by KAZ_colTriBytes, which is 0 before kaz_init has run (the read
-// then takes the record size).
-std::int64_t triangle_read_stride() {
-    return KAZ_colTriBytes > 0 ? KAZ_colTriBytes : kTriangleBytes;
-}
 
 void seek(rt::Buffer buffer, std::int64_t at) {
     // The position converts to whatever offset type the runtime takes; it lies within the buffer.
@@ -32,10 +25,6 @@ std::int64_t leaf_count(double count, std::int64_t index, std::int64_t valueCoun
     const std::int64_t n = whole < static_cast<double>(room) ? static_cast<std::int64_t>(whole) : room;
     return n < 0 ? 0 : n;
 }
-
-BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
-                       const rt::BufferContents& rc)
-    : BufferView(triangles, regions, tc, rc, triangle_read_stride()) {}
 
 BufferView::BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& tc,
                        const rt::BufferContents& rc, std::int64_t stride)
@@ -64,11 +53,12 @@ RecordTriangle BufferView::triangle_in_order(std::int64_t number) const {
     // The runtime read moves the triangle buffer now; a region position noted before it goes first.
     seek(regionBuffer_, regionPosition_);
     regionPosition_ = -1;
-    const kaz::RealArray values =
-        kaz__collision_get_triangle_buffer(triangleBuffer_, static_cast<double>(number));
+    // As the triangle access reads a record: a seek to its start (an offset the seek takes, which
+    // clamps it to the buffer) and 12 reads.
+    rt::buffer_seek(triangleBuffer_, rt::buffer_seek_start, std::clamp<std::int64_t>(offset, -1, 2147483647));
     for (int k = 0; k < 12; ++k) {
         // Each value is a float the buffer held, or 0: stored back as a float, it reads the same.
-        const float f = static_cast<float>(values[static_cast<std::size_t>(k)]);
+        const float f = static_cast<float>(rt::buffer_read(triangleBuffer_, rt::buffer_f32));
         std::memcpy(outside_.data() + 4 * k, &f, sizeof f);
     }
     trianglePosition_ = -1;
@@ -87,15 +77,9 @@ void BufferView::finish() const {
     }
 }
 
-std::optional<ListView> list_view(const ModelRecord* model) {
-    if (model == nullptr || !model->colTriGrid || !model->colRegionList) return std::nullopt;
-    if (static_cast<std::int64_t>(model->colRegionList->size()) < kHeaderValues) return std::nullopt;
-    return ListView(*model->colTriGrid, *model->colRegionList);
-}
-
-std::optional<BufferView> buffer_view(const ModelRecord* model) {
-    if (model == nullptr) return std::nullopt;
-    return buffer_view(model->colTriBuffer, model->colRegionBuffer, triangle_read_stride());
+std::optional<ListView> list_view(std::span<const std::array<double, 12>> grid, std::span<const double> list) {
+    if (static_cast<std::int64_t>(list.size()) < kHeaderValues) return std::nullopt;
+    return ListView(grid, list);
 }
 
 std::optional<BufferView> buffer_view(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride) {

@@ -1,4 +1,4 @@
-#include <kaz/collision/cast_reach.h>
+#include <kaz/collision/data/cast_reach.h>
 
 #include <algorithm>
 #include <bit>
@@ -87,21 +87,6 @@ double triple(const double n[3], const double b[3], const double a[3]) {
 }
 
 }  // namespace
-
-ReachBox reach_union(const ReachBox& a, const ReachBox& b) {
-    ReachBox out;
-    _mm_store_ps(out.lo, _mm_min_ps(_mm_load_ps(a.lo), _mm_load_ps(b.lo)));
-    _mm_store_ps(out.hi, _mm_max_ps(_mm_load_ps(a.hi), _mm_load_ps(b.hi)));
-    return out;
-}
-
-void set_group_lane(ReachGroup& group, int lane, const ReachBox& box) {
-    for (int k = 0; k < 3; ++k) {
-        group.lo[k][lane] = box.lo[k];
-        group.hi[k][lane] = box.hi[k];
-    }
-    group.whole = reach_union(group.whole, box);
-}
 
 ReachBox triangle_reach(const double tri[12], double magnitude, double generosity) {
     const double Q = magnitude;
