@@ -110,13 +110,18 @@ class IndexedTriangles {
     // sifted a run at a time, without a branch an entry, and those left are tested in order; after a
     // hit, those left of the run were sifted with the longer segment's part, which holds the shorter's.
     void test(std::int64_t list, const DoubleBox& box, DoubleBox part) {
-        constexpr std::int64_t kRun = 64;
+        constexpr std::int64_t kRun = CastIndex::kWindow;
         const std::int64_t n = leaf_entries(view_, list);
         const CastIndex::TriangleBox* boxes = index_.triangles.data();
+        // A long leaf is sifted by the runs of its entries that lie in one window of values, those
+        // whose union of boxes the part misses passed over whole.
+        const bool windowed = n >= CastIndex::kLongLeaf && !index_.windows.empty();
         TriangleCodes codes(index_, part);
         std::int32_t kept[kRun];
-        for (std::int64_t first = list + 1, end = list + 1 + n; first < end; first += kRun) {
-            const std::int64_t last = std::min(first + kRun, end);
+        for (std::int64_t first = list + 1, end = list + 1 + n, last; first < end; first = last) {
+            last = std::min(windowed ? (first | (kRun - 1)) + 1 : first + kRun, end);
+            if (windowed && !codes.meets(index_.windows[static_cast<std::size_t>(first >> CastIndex::kWindowBits)]))
+                continue;
             int count = 0;
             for (std::int64_t k = first; k < last; ++k) {
                 const auto t = static_cast<std::int32_t>(view_.value(k));

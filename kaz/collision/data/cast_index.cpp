@@ -71,6 +71,7 @@ class IndexBuilder {
         index_->blocks.shrink_to_fit();
         index_->leafLists.shrink_to_fit();
         if (index_->root >= 0 && height > CastIndex::kStartDepth) index_start_cells();
+        index_windows();
         return index;
     }
 
@@ -219,6 +220,7 @@ class IndexBuilder {
             return -1;
         }
         const std::int64_t n = leaf_entries(view_, *list);
+        if (n >= CastIndex::kLongLeaf) longLeaves_.push_back({*list + 1, n});
         const CastIndex::TriangleBox* boxes = index_->triangles.data();
         __m128i lowest = reach.v, highest = reach.v;
         bool named = true;
@@ -235,6 +237,23 @@ class IndexBuilder {
         }
         reach.add(CodeBox::of(lowest, highest));
         return *list;
+    }
+
+    // The unions of the boxes of long leaves' entries, by runs of region values.
+    void index_windows() {
+        if (longLeaves_.empty()) return;
+        std::vector<CodeBox> windows(static_cast<std::size_t>(count_ / CastIndex::kWindow + 1));
+        const CastIndex::TriangleBox* boxes = index_->triangles.data();
+        for (const auto& [first, n] : longLeaves_) {
+            for (std::int64_t k = first; k < first + n; ++k) {
+                const std::int64_t t = view_.triangle_number(view_.value(k));
+                windows[static_cast<std::size_t>(k >> CastIndex::kWindowBits)].add(boxes[t]);
+            }
+        }
+        // Room for a 16-byte read at any window.
+        index_->windows.resize(windows.size() + 1);
+        for (std::size_t w = 0; w < windows.size(); ++w)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&index_->windows[w]), windows[w].v);
     }
 
     // The blocks kStartDepth levels down, as the walk goes down to them from the root, when every
@@ -341,6 +360,7 @@ class IndexBuilder {
     const std::int64_t count_;
     CastIndex* index_ = nullptr;
     std::vector<bool> seen_;       // the blocks met so far, by index
+    std::vector<std::pair<std::int64_t, std::int64_t>> longLeaves_;  // where their entries lie, how many
     bool failed_ = false;
 };
 
@@ -357,8 +377,8 @@ std::shared_ptr<const CastIndex> build(const View& view) {
 
 std::size_t CastIndex::bytes() const {
     return sizeof(CastIndex) + blocks.capacity() * sizeof(Block) + leafLists.capacity() * sizeof(std::int32_t) +
-           triangles.capacity() * sizeof(TriangleBox) + startSlots.capacity() * sizeof(std::int32_t) +
-           starts.capacity() * sizeof(StartCell);
+           triangles.capacity() * sizeof(TriangleBox) + windows.capacity() * sizeof(TriangleBox) +
+           startSlots.capacity() * sizeof(std::int32_t) + starts.capacity() * sizeof(StartCell);
 }
 
 std::shared_ptr<const CastIndex> build_cast_index(const ListView& view) {

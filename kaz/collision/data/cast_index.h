@@ -140,6 +140,12 @@ class CastIndex {
     std::vector<std::int32_t> startSlots;  // by (z * kStartCells + y) * kStartCells + x: in starts, or -1
     std::vector<StartCell> starts;
     std::vector<TriangleBox> triangles;  // by triangle number, with room to read 16 bytes at each
+
+    // For long leaves, the union of the boxes of the entries that lie in each run of kWindow region
+    // values (by value index / kWindow), so that a leaf's scan can pass over the runs whose triangles
+    // the segment misses; made only when some leaf holds kLongLeaf entries or more (empty otherwise).
+    static constexpr int kWindowBits = 6, kWindow = 1 << kWindowBits, kLongLeaf = 2 * kWindow;
+    std::vector<TriangleBox> windows;
     // What the index takes from a leaf list: the number of its entries (leaf_entries) is read from the
     // data; the index knows only whether it names a triangle (its box).
 
