@@ -24,7 +24,9 @@ struct IndexTree {
     const CastIndex& index;
     static bool is_block(Node n) { return n >= 0; }
     static bool is_leaf(Node n) { return n < 0; }
-    Node child(Node n, int octant) const { return index.child(index.blocks[static_cast<std::size_t>(n)], octant); }
+    Node child(Node n, int octant) const {
+        return index.child(index.blocks[static_cast<std::size_t>(n)], octant);
+    }
 };
 
 // A box in the triangles' codes, to be met by the boxes of triangles: lanes 0 to 2 hold its highest
@@ -39,9 +41,11 @@ class TriangleCodes {
         const __m128d one = _mm_set1_pd(1), top = _mm_set1_pd(65534), bias = _mm_set1_pd(32768);
         __m128i lows[2], highs[2];
         for (int h = 0; h < 2; ++h) {
-            const __m128d start = _mm_loadu_pd(index.frameLo + 2 * h), inverse = _mm_loadu_pd(index.frameInverse + 2 * h);
+            const __m128d start = _mm_loadu_pd(index.frameLo + 2 * h),
+                          inverse = _mm_loadu_pd(index.frameInverse + 2 * h);
             const __m128d lo = _mm_mul_pd(_mm_sub_pd(_mm_load_pd(box.lo + 2 * h), start), inverse);
-            const __m128d hi = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_load_pd(box.hi + 2 * h), start), inverse), one);
+            const __m128d hi =
+                _mm_add_pd(_mm_mul_pd(_mm_sub_pd(_mm_load_pd(box.hi + 2 * h), start), inverse), one);
             lows[h] = _mm_cvttpd_epi32(_mm_sub_pd(_mm_min_pd(_mm_max_pd(lo, one), top), bias));
             highs[h] = _mm_cvttpd_epi32(_mm_sub_pd(_mm_min_pd(_mm_max_pd(hi, one), top), bias));
         }
@@ -50,7 +54,8 @@ class TriangleCodes {
         const __m128i high = _mm_packs_epi32(_mm_unpacklo_epi64(highs[0], highs[1]), _mm_setzero_si128());
         const __m128i lanes012 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
         // highs in lanes 0 to 2, the largest code elsewhere; lows in lanes 3 to 5, the smallest elsewhere.
-        highest_ = _mm_or_si128(_mm_and_si128(high, lanes012), _mm_andnot_si128(lanes012, _mm_set1_epi16(32767)));
+        highest_ =
+            _mm_or_si128(_mm_and_si128(high, lanes012), _mm_andnot_si128(lanes012, _mm_set1_epi16(32767)));
         const __m128i lows345 = _mm_slli_si128(_mm_and_si128(low, lanes012), 6);
         const __m128i lanes345 = _mm_slli_si128(lanes012, 6);
         lowest_ = _mm_or_si128(lows345, _mm_andnot_si128(lanes345, _mm_set1_epi16(-32768)));
@@ -58,7 +63,8 @@ class TriangleCodes {
     // Whether the box of a triangle (lo x, y, z, hi x, y, z and whatever follows) meets this one.
     bool meets(const CastIndex::TriangleBox& t) const {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&t));
-        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(v, highest_), _mm_cmpgt_epi16(lowest_, v))) == 0;
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(v, highest_), _mm_cmpgt_epi16(lowest_, v))) ==
+               0;
     }
 
   private:
@@ -69,7 +75,8 @@ class TriangleCodes {
 template <class View, class Trace>
 class IndexedTriangles {
   public:
-    IndexedTriangles(const View& view, const CastIndex& index, CastSegment& seg, SegmentReach& reach, Trace& trace)
+    IndexedTriangles(const View& view, const CastIndex& index, CastSegment& seg, SegmentReach& reach,
+                     Trace& trace)
         : view_(view), index_(index), seg_(seg), reach_(reach), trace_(trace) {}
 
     bool enter(CastIndex::Ref parent, const WalkCell& cell, int octant) {
@@ -120,7 +127,8 @@ class IndexedTriangles {
         std::int32_t kept[kRun];
         for (std::int64_t first = list + 1, end = list + 1 + n, last; first < end; first = last) {
             last = std::min(windowed ? (first | (kRun - 1)) + 1 : first + kRun, end);
-            if (windowed && !codes.meets(index_.windows[static_cast<std::size_t>(first >> CastIndex::kWindowBits)]))
+            if (windowed &&
+                !codes.meets(index_.windows[static_cast<std::size_t>(first >> CastIndex::kWindowBits)]))
                 continue;
             int count = 0;
             for (std::int64_t k = first; k < last; ++k) {
@@ -159,12 +167,12 @@ struct NoTrace {
     void passed_block(CastIndex::Ref, const WalkCell&) {}
 };
 
-
 // Whether the descent from the root reaches the start cell: on the way, the start lies beyond (by
 // the tolerance) every mid-plane the cell lies above and the segment's box above it, and the box
 // below every one it lies below (so the start is below it too); the largest and the smallest of them
 // decide them all. The start must lie inside the root's cube.
-inline bool descends_to(const CastIndex::StartCell& start, const CastSegment& seg, const DoubleBox& whole, double edge) {
+inline bool descends_to(const CastIndex::StartCell& start, const CastSegment& seg, const DoubleBox& whole,
+                        double edge) {
     const __m128d eps = _mm_set1_pd(rt::kEpsilon), minusEps = _mm_set1_pd(-rt::kEpsilon);
     int fits = 0;
     for (int p = 0; p < 2; ++p) {
@@ -173,10 +181,11 @@ inline bool descends_to(const CastIndex::StartCell& start, const CastSegment& se
         const __m128d hi = p ? _mm_set1_pd(whole.hi[2]) : _mm_load_pd(whole.hi);
         const __m128d above = p ? _mm_set1_pd(start.above[2]) : _mm_loadu_pd(start.above);
         const __m128d below = p ? _mm_set1_pd(start.below[2]) : _mm_loadu_pd(start.below);
-        const __m128d ok = _mm_and_pd(
-            _mm_and_pd(_mm_cmpgt_pd(_mm_sub_pd(s, above), eps), _mm_cmpgt_pd(lo, above)), _mm_cmplt_pd(hi, below));
-        const __m128d inside = _mm_and_pd(_mm_cmpnlt_pd(s, minusEps),
-                                          _mm_cmpngt_pd(_mm_sub_pd(s, _mm_set1_pd(edge)), eps));
+        const __m128d ok =
+            _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_sub_pd(s, above), eps), _mm_cmpgt_pd(lo, above)),
+                       _mm_cmplt_pd(hi, below));
+        const __m128d inside =
+            _mm_and_pd(_mm_cmpnlt_pd(s, minusEps), _mm_cmpngt_pd(_mm_sub_pd(s, _mm_set1_pd(edge)), eps));
         fits |= _mm_movemask_pd(_mm_and_pd(ok, inside)) << 2 * p;
     }
     return (fits & 7) == 7;
@@ -189,8 +198,8 @@ inline bool descends_to(const CastIndex::StartCell& start, const CastSegment& se
 // strictly on one side: the crossing tests' first comparison), so nothing above it reads or tests
 // anything. `box` becomes the start's reach, when it has a parent. The descent starts at the index's
 // start cell that holds the start when the descent would reach it.
-inline WalkStart<CastIndex::Ref> common_cell(const CastIndex& index, const CastSegment& seg, const SegmentReach& reach,
-                                             DoubleBox& box, bool& boxed) {
+inline WalkStart<CastIndex::Ref> common_cell(const CastIndex& index, const CastSegment& seg,
+                                             const SegmentReach& reach, DoubleBox& box, bool& boxed) {
     WalkStart<CastIndex::Ref> at{index.root, {{0, 0, 0}, index.edge}, 0};
     const CastIndex::Block* parent = nullptr;
     int entered = 0;
@@ -231,8 +240,8 @@ inline WalkStart<CastIndex::Ref> common_cell(const CastIndex& index, const CastS
             // The start beyond the mid-plane (rt::greater), and every end the segment can have on
             // the start's side of it.
             const __m128d up = _mm_cmpgt_pd(_mm_sub_pd(s[p], mid), eps);
-            const __m128d side =
-                _mm_or_pd(_mm_and_pd(up, _mm_cmpgt_pd(lo[p], mid)), _mm_andnot_pd(up, _mm_cmplt_pd(hi[p], mid)));
+            const __m128d side = _mm_or_pd(_mm_and_pd(up, _mm_cmpgt_pd(lo[p], mid)),
+                                           _mm_andnot_pd(up, _mm_cmplt_pd(hi[p], mid)));
             // The start within the cell's extent (not rt::less than its corner, not rt::greater than
             // its far end).
             const __m128d inside = _mm_and_pd(_mm_cmpnlt_pd(_mm_sub_pd(s[p], F[p]), minusEps),
@@ -257,7 +266,8 @@ inline WalkStart<CastIndex::Ref> common_cell(const CastIndex& index, const CastS
 
 // The walk with the index, from the common cell of the segment.
 template <class View, class Trace>
-void walk_with_index(const View& view, const CastIndex& index, CastSegment& seg, SegmentReach& reach, Trace& trace) {
+void walk_with_index(const View& view, const CastIndex& index, CastSegment& seg, SegmentReach& reach,
+                     Trace& trace) {
     DoubleBox box;
     bool boxed = false;
     const WalkStart<CastIndex::Ref> start = common_cell(index, seg, reach, box, boxed);

@@ -78,8 +78,9 @@ void walk_plain(const View& view, CastSegment& seg) {
 // from two separate buffers).
 const CastIndex* buffer_index(const ModelRecord& record, const kaz_collision::BufferView& view) {
     const CollisionCastIndex& c = record.castIndex;
-    if (!c.index || !view.plain() || view.triangle_buffer() != c.triangles || view.region_buffer() != c.regions ||
-        view.triangle_changes() != c.triangleChanges || view.region_changes() != c.regionChanges) {
+    if (!c.index || !view.plain() || view.triangle_buffer() != c.triangles ||
+        view.region_buffer() != c.regions || view.triangle_changes() != c.triangleChanges ||
+        view.region_changes() != c.regionChanges) {
         return nullptr;
     }
     return c.index.get();
@@ -91,7 +92,8 @@ const CastIndex* unpacked_index(const ModelRecord& record) {
     const auto same = [](const std::weak_ptr<const void>& a, const auto& b) {
         return !a.owner_before(b) && !b.owner_before(a);
     };
-    if (!c.index || !record.colTriGrid || !same(c.grid, record.colTriGrid) || !same(c.list, record.colRegionList))
+    if (!c.index || !record.colTriGrid || !same(c.grid, record.colTriGrid) ||
+        !same(c.list, record.colRegionList))
         return nullptr;
     return c.index.get();
 }

@@ -69,7 +69,8 @@ class ReadTrace {
     void add(const Passed& p);
     Found search(const Passed& p, bool wantLeaf) const;
     void search_block(const WalkCell& cell, CastIndex::Ref ref, Found& f, bool wantLeaf) const;
-    void found_child(const CastIndex::Block& block, const WalkCell& cell, int octant, Found& f, bool wantLeaf) const;
+    void found_child(const CastIndex::Block& block, const WalkCell& cell, int octant, Found& f,
+                     bool wantLeaf) const;
 
     const CastIndex& index_;
     const CastSegment& seg_;

@@ -32,7 +32,8 @@ int kaz_collision_optimize(int model) {
     if (!rt::buffer_exists(triangles) || !rt::buffer_exists(regions)) return 0;
 
     const double stated = rt::buffer_peek(regions, 28, rt::buffer_f32);
-    const std::span<const std::uint8_t> t = rt::buffer_read_bytes(triangles), r = rt::buffer_read_bytes(regions);
+    const std::span<const std::uint8_t> t = rt::buffer_read_bytes(triangles),
+                                        r = rt::buffer_read_bytes(regions);
     const std::int64_t held = static_cast<std::int64_t>(t.size()) / 48;
     const std::int64_t width = std::clamp<std::int64_t>(kaz_collision::to_index(stated).value_or(0), 0, held);
     const std::size_t values = r.size() / 4;

@@ -21,7 +21,8 @@ rt::Owned<rt::Buffer> read_block(ModelFileReader& file, double bytes, const char
 void kaz__index_collision_buffers(ModelRecord& model) {
     CollisionCastIndex& cast = model.castIndex;
     cast = {};
-    cast.index = kaz_collision::build_cast_index(kaz_collision::BufferView(model.colTriBuffer, model.colRegionBuffer));
+    cast.index =
+        kaz_collision::build_cast_index(kaz_collision::BufferView(model.colTriBuffer, model.colRegionBuffer));
     cast.note_buffers(model.colTriBuffer, model.colRegionBuffer);
 }
 

@@ -31,7 +31,8 @@ void CollisionCastIndex::note_buffers(rt::Buffer triangleBuffer, rt::Buffer regi
 
 bool CollisionCastIndex::made_from(rt::Buffer triangleBuffer, rt::Buffer regionBuffer) const {
     return index && triangleBuffer == triangles && regionBuffer == regions &&
-           rt::buffer_changes(triangleBuffer) == triangleChanges && rt::buffer_changes(regionBuffer) == regionChanges;
+           rt::buffer_changes(triangleBuffer) == triangleChanges &&
+           rt::buffer_changes(regionBuffer) == regionChanges;
 }
 
 int kaz__model_register() {

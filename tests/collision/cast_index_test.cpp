@@ -39,10 +39,11 @@ std::vector<Segment> casts_over(double size, std::uint32_t seed, int count) {
 
 // The public cast on the model as it is now against the literal one: the same doubles. False, with
 // the first difference reported, when not.
-bool casts_as_literal(const CollisionModel& model, const std::vector<Segment>& casts, const std::string& what) {
+bool casts_as_literal(const CollisionModel& model, const std::vector<Segment>& casts,
+                      const std::string& what) {
     for (const Segment& s : casts) {
-        const kaz::RealArray want =
-            kaz_literal::cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5], kaz_literal::kUnlimitedPasses);
+        const kaz::RealArray want = kaz_literal::cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5],
+                                                          kaz_literal::kUnlimitedPasses);
         const kaz::RealArray got = kaz_collision_cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5]);
         if (!same_bits(got, want)) {
             ADD_FAILURE() << what << ": " << describe(got) << " instead of " << describe(want);
@@ -137,7 +138,8 @@ TEST(CastIndexTest, AGridOrListPutThereByOtherCodeIsCastWithoutTheIndex) {
              for (const std::size_t slot : places.children) {
                  if (list[slot] > 0.5) continue;
                  const auto leaf = static_cast<std::size_t>(-list[slot]);
-                 for (std::size_t k = 2; k <= static_cast<std::size_t>(list[leaf]); ++k) list[leaf + k] = list[leaf + 1];
+                 for (std::size_t k = 2; k <= static_cast<std::size_t>(list[leaf]); ++k)
+                     list[leaf + k] = list[leaf + 1];
              }
              m.colTriGrid = std::make_shared<const std::vector<Triangle12>>(grid);
              m.colRegionList = std::make_shared<const std::vector<double>>(list);

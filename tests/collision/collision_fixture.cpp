@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include <kaz/collision/collision_optimize.h>
-#include <kaz/model/load_sections.h>
 #include <kaz/collision/data/collision_view.h>
 #include <kaz/collision/segment_triangle.h>
 #include <kaz/model/globals.h>
+#include <kaz/model/load_sections.h>
 #include <kaz/runtime/buffer.h>
 #include <kaz/runtime/numeric.h>
 
@@ -81,7 +81,8 @@ void CollisionModel::optimize() const {
 
 const kaz_collision::CastIndex* buffer_index_now(const CollisionModel& model) {
     const CollisionCastIndex& cast = model.record().castIndex;
-    return cast.made_from(model.record().colTriBuffer, model.record().colRegionBuffer) ? cast.index.get() : nullptr;
+    return cast.made_from(model.record().colTriBuffer, model.record().colRegionBuffer) ? cast.index.get()
+                                                                                       : nullptr;
 }
 
 std::vector<double> tree(double root, std::array<double, 3> origin, double edge, double count,

@@ -328,8 +328,7 @@ TEST(Buffer, ChangeCountRisesWithEveryWriteAndOnlyThen) {
     const Case cases[] = {
         {"write", true, [](Buffer b, Buffer) { buffer_write(b, buffer_u16, 7); }},
         {"write_string", true, [](Buffer b, Buffer) { buffer_write_string(b, buffer_string, "ab"); }},
-        {"write_string as text", true,
-         [](Buffer b, Buffer) { buffer_write_string(b, buffer_text, "ab"); }},
+        {"write_string as text", true, [](Buffer b, Buffer) { buffer_write_string(b, buffer_text, "ab"); }},
         {"poke", true, [](Buffer b, Buffer) { buffer_poke(b, 3, buffer_f32, 1.5); }},
         {"poke past the end of a grow buffer", true,
          [](Buffer b, Buffer) { buffer_poke(b, 40, buffer_u8, 1); }},
@@ -350,8 +349,7 @@ TEST(Buffer, ChangeCountRisesWithEveryWriteAndOnlyThen) {
         {"contents", false, [](Buffer b, Buffer) { (void)buffer_contents(b); }},
         {"change count", false, [](Buffer b, Buffer) { (void)buffer_changes(b); }},
         {"save", false, [](Buffer b, Buffer) { EXPECT_TRUE(buffer_save(b, "saved.bin")); }},
-        {"the source of a copy", false,
-         [](Buffer b, Buffer other) { buffer_copy(b, 0, 4, other, 0); }},
+        {"the source of a copy", false, [](Buffer b, Buffer other) { buffer_copy(b, 0, 4, other, 0); }},
     };
     const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12};
     for (const Case& c : cases) {

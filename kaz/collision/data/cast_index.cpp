@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include <kaz/collision/data/region_tree.h>
 #include <kaz/collision/data/cast_walk.h>
 #include <kaz/collision/data/leaf_descent.h>
+#include <kaz/collision/data/region_tree.h>
 #include <kaz/runtime/numeric.h>
 
 namespace kaz_collision {
@@ -38,12 +38,15 @@ int code_above(double v, double start, double step, int top) {
 // lanes 0 to 2 the lowest lo codes, lanes 3 to 5 the highest hi codes (empty: lo above hi).
 struct CodeBox {
     __m128i v = _mm_set_epi16(0, 0, -32768, -32768, -32768, 32767, 32767, 32767);
-    void add(const CastIndex::TriangleBox& box) { add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&box))); }
+    void add(const CastIndex::TriangleBox& box) {
+        add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&box)));
+    }
     void add(const CodeBox& other) { add(other.v); }
     void add(__m128i w) { v = of(_mm_min_epi16(v, w), _mm_max_epi16(v, w)).v; }
     // The box of the lo lanes of `lowest` and the hi lanes of `highest`.
     static CodeBox of(__m128i lowest, __m128i highest) {
-        const __m128i lows = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1), highs = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
+        const __m128i lows = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1),
+                      highs = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
         CodeBox out;
         out.v = _mm_or_si128(_mm_and_si128(lowest, lows), _mm_and_si128(highest, highs));
         return out;
@@ -67,7 +70,8 @@ class IndexBuilder {
         const WalkCell root{{0, 0, 0}, index_->edge};
         index_->root = classify_root(root, reach, height);
         seen_ = {};
-        if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height)) return nullptr;
+        if (failed_ || !walks_stay_below_the_pass_limit(height) || !edge_halves_exactly(height))
+            return nullptr;
         index_->blocks.shrink_to_fit();
         index_->leafLists.shrink_to_fit();
         if (index_->root >= 0 && height > CastIndex::kStartDepth) index_start_cells();
@@ -142,7 +146,8 @@ class IndexBuilder {
     // The block whose values begin at `at`, at `depth`, into blocks[slot]: its children that are
     // blocks are given slots side by side, then filled; `reach` becomes the union of the reach of every
     // triangle below it, `height` the levels below it.
-    void fill_block(std::int64_t at, int depth, const WalkCell& cell, std::size_t slot, CodeBox& reach, int& height) {
+    void fill_block(std::int64_t at, int depth, const WalkCell& cell, std::size_t slot, CodeBox& reach,
+                    int& height) {
         reach = CodeBox();
         height = 0;
         std::int64_t child[8];
@@ -165,7 +170,8 @@ class IndexBuilder {
         for (int o = 0; o < 8; ++o) {
             if (!(mask >> o & 1)) index_->leafLists.push_back(static_cast<std::int32_t>(child[o]));
         }
-        const double start[3] = {CastIndex::frame_start(cell.F[0], cell.V), CastIndex::frame_start(cell.F[1], cell.V),
+        const double start[3] = {CastIndex::frame_start(cell.F[0], cell.V),
+                                 CastIndex::frame_start(cell.F[1], cell.V),
                                  CastIndex::frame_start(cell.F[2], cell.V)};
         const double step = CastIndex::frame_step(cell.V);
         std::uint8_t lo[3][8], hi[3][8];
@@ -182,9 +188,10 @@ class IndexBuilder {
             double boxLo[3], boxHi[3];
             const bool empty = !decode(below, boxLo, boxHi);
             for (int k = 0; k < 3; ++k) {
-                lo[k][o] = static_cast<std::uint8_t>(empty ? CastIndex::kCodeTop
-                                                           : code_below(boxLo[k], start[k], step, CastIndex::kCodeTop));
-                hi[k][o] = static_cast<std::uint8_t>(empty ? 0 : code_above(boxHi[k], start[k], step, CastIndex::kCodeTop));
+                lo[k][o] = static_cast<std::uint8_t>(
+                    empty ? CastIndex::kCodeTop : code_below(boxLo[k], start[k], step, CastIndex::kCodeTop));
+                hi[k][o] = static_cast<std::uint8_t>(
+                    empty ? 0 : code_above(boxHi[k], start[k], step, CastIndex::kCodeTop));
             }
             reach.add(below);
         }
@@ -359,7 +366,7 @@ class IndexBuilder {
     const View& view_;
     const std::int64_t count_;
     CastIndex* index_ = nullptr;
-    std::vector<bool> seen_;       // the blocks met so far, by index
+    std::vector<bool> seen_;                                         // the blocks met so far, by index
     std::vector<std::pair<std::int64_t, std::int64_t>> longLeaves_;  // where their entries lie, how many
     bool failed_ = false;
 };
@@ -376,9 +383,10 @@ std::shared_ptr<const CastIndex> build(const View& view) {
 }  // namespace
 
 std::size_t CastIndex::bytes() const {
-    return sizeof(CastIndex) + blocks.capacity() * sizeof(Block) + leafLists.capacity() * sizeof(std::int32_t) +
-           triangles.capacity() * sizeof(TriangleBox) + windows.capacity() * sizeof(TriangleBox) +
-           startSlots.capacity() * sizeof(std::int32_t) + starts.capacity() * sizeof(StartCell);
+    return sizeof(CastIndex) + blocks.capacity() * sizeof(Block) +
+           leafLists.capacity() * sizeof(std::int32_t) + triangles.capacity() * sizeof(TriangleBox) +
+           windows.capacity() * sizeof(TriangleBox) + startSlots.capacity() * sizeof(std::int32_t) +
+           starts.capacity() * sizeof(StartCell);
 }
 
 std::shared_ptr<const CastIndex> build_cast_index(const ListView& view) {

@@ -55,7 +55,6 @@ inline constexpr CodeSteps kCodeSteps{};
 
 class CastIndex {
   public:
-
     // No walk with an index goes deeper than this many levels (the pass bound stops far sooner).
     static constexpr int kMaxDepth = 24;
 
@@ -112,9 +111,9 @@ class CastIndex {
         std::int16_t lo[3], hi[3];
     };
 
-    double magnitude = 0;      // the reach boxes hold for segments whose coordinates are within it
-    Ref root = 0;              // the root value as a child
-    double edge = 0;           // the root cube's edge
+    double magnitude = 0;  // the reach boxes hold for segments whose coordinates are within it
+    Ref root = 0;          // the root value as a child
+    double edge = 0;       // the root cube's edge
     // The triangles' frame: its low corner, its step, and 1 / step on each axis.
     double frameLo[3] = {0, 0, 0}, frameStep[3] = {1, 1, 1}, frameInverse[3] = {1, 1, 1};
     std::vector<Block> blocks;
@@ -131,8 +130,8 @@ class CastIndex {
     struct StartCell {
         WalkCell cell;
         double above[3], below[3];
-        Ref node;              // its block
-        std::int32_t parent;   // its parent block, that block's cell, and the octant it is there
+        Ref node;             // its block
+        std::int32_t parent;  // its parent block, that block's cell, and the octant it is there
         WalkCell parentCell;
         int octant;
     };

@@ -149,7 +149,7 @@ class SegmentReach {
     }
 
     bool active_ = false;
-    ReachBox whole_{};  // the segment's box grown by the margins, rounded outward
+    ReachBox whole_{};                 // the segment's box grown by the margins, rounded outward
     __m128d wholeLo_[2], wholeHi_[2];  // the same in doubles
     // Per axis pair (x, y) and (z, padding): s and d; s + m and s - m and 1 / d, or for the axes the
     // slab test leaves out (d too small, and the padding) +infinity, -infinity and 1, which make

@@ -96,7 +96,8 @@ inline int entry_octant(const CastSegment& seg, const WalkCell& cell) {
         double c[3];
         if (crosses_face(seg, cell, j, t, c)) {
             const int a = kNextAxis[j], b = kLastAxis[j];
-            return (octant & (1 << j)) | (rt::greater(c[a], h) ? 1 << a : 0) | (rt::greater(c[b], h) ? 1 << b : 0);
+            return (octant & (1 << j)) | (rt::greater(c[a], h) ? 1 << a : 0) |
+                   (rt::greater(c[b], h) ? 1 << b : 0);
         }
     }
     return octant;
@@ -118,7 +119,8 @@ inline bool crossing_octant(const CastSegment& seg, const WalkCell& cell, int ax
     double c[3];
     if (!crosses_face(seg, cell, axis, t, c)) return false;
     const int a = kNextAxis[axis], b = kLastAxis[axis];
-    octant = (rt::less(s, mid) ? 1 << axis : 0) | (!rt::less(c[a], h) ? 1 << a : 0) | (!rt::less(c[b], h) ? 1 << b : 0);
+    octant = (rt::less(s, mid) ? 1 << axis : 0) | (!rt::less(c[a], h) ? 1 << a : 0) |
+             (!rt::less(c[b], h) ? 1 << b : 0);
     return true;
 }
 
@@ -143,8 +145,8 @@ struct WalkStart {
 // Whatever the visitor passes over is as if searched without a hit: nothing in it changes the
 // segment, so the walk goes on exactly as it would after searching it.
 template <class Tree, class Visitor>
-void walk_cells(const Tree& tree, const CastSegment& seg, Visitor& visitor, const WalkStart<typename Tree::Node>& start,
-                std::int64_t maxPasses) {
+void walk_cells(const Tree& tree, const CastSegment& seg, Visitor& visitor,
+                const WalkStart<typename Tree::Node>& start, std::int64_t maxPasses) {
     using Node = typename Tree::Node;
     struct Frame {
         Node node;

@@ -77,7 +77,8 @@ void BufferView::finish() const {
     }
 }
 
-std::optional<ListView> list_view(std::span<const std::array<double, 12>> grid, std::span<const double> list) {
+std::optional<ListView> list_view(std::span<const std::array<double, 12>> grid,
+                                  std::span<const double> list) {
     if (static_cast<std::int64_t>(list.size()) < kHeaderValues) return std::nullopt;
     return ListView(grid, list);
 }

@@ -104,7 +104,8 @@ class BufferView {
 
     // `stride`: the step of the runtime's triangle reads (KAZ_colTriBytes, 48 bytes as loaded).
     BufferView(rt::Buffer triangles, rt::Buffer regions, std::int64_t stride = 48)
-        : BufferView(triangles, regions, rt::buffer_contents(triangles), rt::buffer_contents(regions), stride) {}
+        : BufferView(triangles, regions, rt::buffer_contents(triangles), rt::buffer_contents(regions),
+                     stride) {}
     BufferView(rt::Buffer triangles, rt::Buffer regions, const rt::BufferContents& t,
                const rt::BufferContents& r, std::int64_t stride);
     // The buffers' change counts when the view was made (rt::buffer_changes).

@@ -11,8 +11,8 @@
 
 #include <kaz/collision/cast_ray.h>
 #include <kaz/collision/collision_optimize.h>
-#include <kaz/model/load_sections.h>
 #include <kaz/collision/data/cast_index.h>
+#include <kaz/model/load_sections.h>
 #include <kaz/runtime/buffer.h>
 #include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
@@ -72,8 +72,8 @@ void expect_literal_casts(const CollisionModel& model, const std::string& what) 
     for (int n = 0; n < 200; ++n) {
         const double x = at(rng), y = at(rng);
         const double s[6] = {x, y, 30, x + 7 * (n % 3), y - 3, n % 5 ? dz(rng) : 2};
-        const kaz::RealArray want =
-            kaz_literal::cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5], kaz_literal::kUnlimitedPasses);
+        const kaz::RealArray want = kaz_literal::cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5],
+                                                          kaz_literal::kUnlimitedPasses);
         const kaz::RealArray got = kaz_collision_cast_ray(model.id(), s[0], s[1], s[2], s[3], s[4], s[5]);
         ASSERT_TRUE(same_bits(got, want)) << what << ", cast " << n << ": " << describe(got);
     }
@@ -99,8 +99,8 @@ TEST(CastLowMemoryTest, TheCastsGoWithoutAnIndexWhenThereIsNoMemoryForOne) {
         model.optimize();
         EXPECT_EQ(model.record().colTriGrid, nullptr);
         ASSERT_EQ(log.entries().size(), 1u);
-        EXPECT_EQ(log.entries()[0].text, "Not enough memory to unpack the collision data of model " +
-                                             std::to_string(model.id()));
+        EXPECT_EQ(log.entries()[0].text,
+                  "Not enough memory to unpack the collision data of model " + std::to_string(model.id()));
     }
     expect_literal_casts(model, "the buffer form after an unpacking without memory");
 
