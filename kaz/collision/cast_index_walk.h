@@ -102,9 +102,13 @@ class IndexedTriangles {
         }
         return true;
     }
-    // The root as a leaf.
+    // The root as a leaf (one that lists no triangle reads none).
     void leaf(CastIndex::Ref node, const WalkCell&) {
         const std::int64_t list = CastIndex::leaf_list(node);
+        if (leaf_entries(view_, list) == 0) {
+            trace_.passed_leaf(list, false);
+            return;
+        }
         const DoubleBox everywhere = to_doubles(kReachEverywhere);
         DoubleBox part;
         if (reach_.clip(everywhere, part)) test(list, everywhere, part);

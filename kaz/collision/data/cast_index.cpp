@@ -59,7 +59,8 @@ class IndexBuilder {
     explicit IndexBuilder(const View& view) : view_(view), count_(view.value_count()) {}
 
     std::shared_ptr<const CastIndex> build() {
-        if (count_ < 8) return nullptr;
+        // The blocks' frames stand on a cell of positive, finite edge.
+        if (count_ < 8 || !(view_.value(4) > 0 && view_.value(4) < kInfinityDouble)) return nullptr;
         auto index = std::make_shared<CastIndex>();
         index_ = index.get();
         index_->edge = view_.value(4);

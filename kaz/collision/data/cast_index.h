@@ -18,7 +18,8 @@
 // times, so a node of height h is entered at most (4^(h+1) - 1) / 3 times in a walk of its subtree,
 // two passes each; leaving a subtree out then changes nothing. The root edge must halve and double
 // exactly down to the deepest level (coming back from a child doubles the halved edge; leaving the
-// child out keeps it). Any other tree is walked without an index.
+// child out keeps it), and it must be positive and finite (the frames of the blocks' boxes stand on
+// it). Any other tree is walked without an index.
 #include <cstdint>
 #include <memory>
 #include <vector>
