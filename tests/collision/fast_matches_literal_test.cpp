@@ -40,33 +40,44 @@ struct Query {
     std::function<kaz::RealArray(int)> fast, fastTwin, literal, literalTwin;
 };
 
-// Runs the query on the model's current form (public scripts), and in the buffer form also the twins
-// from the same read positions, comparing results, positions and reports.
+// Runs the query on the model's current form (public scripts), and in the buffer form also the twins,
+// comparing results and reports, and in the buffer form both buffers' read positions after each
+// script: its fast and its literal form start from the same random positions.
 void compare(const CollisionModel& model, const Query& q, std::mt19937& rng) {
     const ModelRecord& r = model.record();
     const bool unpacked = r.colTriGrid != nullptr;
     const std::string where = q.what + (unpacked ? " (unpacked)" : " (buffer)");
     rt::LogCapture log;
-    const kaz::RealArray want = q.literal(model.id()), got = q.fast(model.id());
-    ASSERT_TRUE(same_bits(got, want)) << where << ": " << describe(got) << " instead of " << describe(want);
-    if (!unpacked) {
-        const std::int64_t size[2] = {rt::buffer_get_size(r.colTriBuffer),
-                                      rt::buffer_get_size(r.colRegionBuffer)};
-        const std::int64_t start[2] = {
-            static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(size[0] + 1)),
-            static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(size[1] + 1))};
-        const auto from = [&] {
-            rt::buffer_seek(r.colTriBuffer, rt::buffer_seek_start, start[0]);
-            rt::buffer_seek(r.colRegionBuffer, rt::buffer_seek_start, start[1]);
-        };
-        from();
-        const kaz::RealArray wantTwin = q.literalTwin(model.id());
-        const std::int64_t wantAt[2] = {rt::buffer_tell(r.colTriBuffer), rt::buffer_tell(r.colRegionBuffer)};
-        from();
-        const kaz::RealArray gotTwin = q.fastTwin(model.id());
-        ASSERT_TRUE(same_bits(gotTwin, wantTwin)) << where << ", twin: " << describe(gotTwin);
-        ASSERT_EQ(rt::buffer_tell(r.colTriBuffer), wantAt[0]) << where << ": triangle buffer position";
-        ASSERT_EQ(rt::buffer_tell(r.colRegionBuffer), wantAt[1]) << where << ": region buffer position";
+    if (unpacked) {
+        const kaz::RealArray want = q.literal(model.id()), got = q.fast(model.id());
+        ASSERT_TRUE(same_bits(got, want))
+            << where << ": " << describe(got) << " instead of " << describe(want);
+    } else {
+        // The public script hands the query to its twin here: both move the read positions.
+        for (const bool twin : {false, true}) {
+            const std::int64_t size[2] = {rt::buffer_get_size(r.colTriBuffer),
+                                          rt::buffer_get_size(r.colRegionBuffer)};
+            const std::int64_t start[2] = {
+                static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(size[0] + 1)),
+                static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(size[1] + 1))};
+            const auto from = [&] {
+                rt::buffer_seek(r.colTriBuffer, rt::buffer_seek_start, start[0]);
+                rt::buffer_seek(r.colRegionBuffer, rt::buffer_seek_start, start[1]);
+            };
+            const std::string which = where + (twin ? ", twin" : "");
+            from();
+            const kaz::RealArray want = (twin ? q.literalTwin : q.literal)(model.id());
+            const std::int64_t wantAt[2] = {rt::buffer_tell(r.colTriBuffer),
+                                            rt::buffer_tell(r.colRegionBuffer)};
+            from();
+            const kaz::RealArray got = (twin ? q.fastTwin : q.fast)(model.id());
+            ASSERT_TRUE(same_bits(got, want))
+                << which << ": " << describe(got) << " instead of " << describe(want);
+            ASSERT_EQ(rt::buffer_tell(r.colTriBuffer), wantAt[0])
+                << which << ": triangle buffer position, from " << start[0];
+            ASSERT_EQ(rt::buffer_tell(r.colRegionBuffer), wantAt[1])
+                << which << ": region buffer position, from " << start[1];
+        }
     }
     ASSERT_TRUE(log.entries().empty()) << where << ": " << log.entries().front().text;
 }
@@ -193,6 +204,179 @@ TEST(FastMatchesLiteralTest, EveryQueryOnSeededLevelsInBothForms) {
                 compare(model, named, rng);
                 if (HasFatalFailure()) return;
             }
+        }
+    }
+}
+
+// Seeded segments around closed solids (each solid's bounds, lo then hi) on a level whose root cube
+// has its low corner at `lo` and edge `edge`: below the ground and the solids, beside them, through
+// them and out of them, along their edges, outside the root cube and across it, straight down
+// anywhere, of zero length, and anywhere at all.
+std::vector<Query> solid_casts(std::uint32_t seed, const std::vector<std::array<double, 6>>& solids,
+                               const std::array<double, 3>& lo, double edge, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::normal_distribution<double> g;
+    const double gaps[] = {1e-12, 1e-9, 1e-6, 0.01, 1};
+    std::vector<Query> out;
+    for (int n = 0; n < count; ++n) {
+        const std::array<double, 6>& b = solids[static_cast<std::size_t>(n) % solids.size()];
+        const auto around = [&](int k) { return lo[k] + edge * (unit(rng) * 1.6 - 0.3); };
+        const auto in = [&](int k) { return b[k] + (b[3 + k] - b[k]) * unit(rng); };
+        const auto gap = [&] { return gaps[rng() % std::size(gaps)] * (1 + unit(rng)); };
+        const int axis = static_cast<int>(rng() % 3);
+        std::array<double, 6> s{};
+        switch (n % 10) {
+            case 0:  // below the ground, under the solid or anywhere
+                s = {n % 20 ? in(0) : around(0), in(1), -gap() - unit(rng) * 0.2 * edge, 0, 0, 0};
+                for (int k = 0; k < 3; ++k) s[3 + k] = s[k] + g(rng) * 0.3 * edge * (k == 2 ? 0.1 : 1);
+                break;
+            case 1: {  // beside the solid, just outside one of its side faces, straight down or along it
+                s = {in(0), in(1), b[5] + unit(rng) * 0.3 * edge, 0, 0, -gap() - unit(rng) * 0.2 * edge};
+                const int k = axis % 2;
+                s[k] = rng() % 2 ? b[3 + k] + gap() : b[k] - gap();
+                s[3 + k] = s[k];
+                s[4 - k] = n % 3 ? s[1 - k] : around(1 - k);
+                if (n % 3 == 0) s[5] = in(2);
+                break;
+            }
+            case 2:  // outside the root cube on one axis, at both ends
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = around(k);
+                    s[3 + k] = n % 4 ? s[k] : around(k);
+                }
+                if (n % 4) s[5] = around(2);
+                s[axis] = rng() % 2 ? lo[axis] - gap() - unit(rng) * 0.2 * edge
+                                    : lo[axis] + edge + gap() + unit(rng) * 0.2 * edge;
+                s[3 + axis] =
+                    rng() % 2 ? s[axis] : s[axis] + (s[axis] < lo[axis] ? -1 : 1) * unit(rng) * edge;
+                break;
+            case 3:  // across the root cube, from beyond one face to beyond the other
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = lo[k] + edge * unit(rng);
+                    s[3 + k] = lo[k] + edge * unit(rng);
+                }
+                s[axis] = lo[axis] - gap() - unit(rng) * 0.2 * edge;
+                s[3 + axis] = lo[axis] + edge + gap() + unit(rng) * 0.2 * edge;
+                if (rng() % 2) std::swap(s[axis], s[3 + axis]);
+                break;
+            case 4:  // into the solid from anywhere around it
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = around(k);
+                    s[3 + k] = in(k);
+                }
+                break;
+            case 5:  // out of the solid, from inside it
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = in(k);
+                    s[3 + k] = n % 3 ? around(k) : in(k);
+                }
+                break;
+            case 6: {  // along an edge of the solid's bounds, or in the plane of its bottom
+                const int corner = static_cast<int>(rng() % 8);
+                for (int k = 0; k < 3; ++k) s[k] = s[3 + k] = b[(corner >> k & 1) ? 3 + k : k];
+                s[axis] = b[axis] - unit(rng) * 0.3 * edge;
+                s[3 + axis] = b[3 + axis] + unit(rng) * 0.3 * edge;
+                if (n % 3 == 0) s[2] = s[5] = b[2];
+                if (rng() % 2) std::swap(s[axis], s[3 + axis]);
+                break;
+            }
+            case 7:  // straight down from above everything, anywhere around the level
+                s = {around(0), around(1), lo[2] + edge * (1 + unit(rng)),
+                     0,         0,         -gap() - unit(rng) * 0.3 * edge};
+                s[3] = s[0];
+                s[4] = s[1];
+                break;
+            case 8:  // of zero length, in or around the solid
+                for (int k = 0; k < 3; ++k) s[k] = s[3 + k] = n % 3 ? in(k) : around(k);
+                break;
+            default:  // anywhere, short or long
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = around(k);
+                    s[3 + k] = s[k] + g(rng) * (n % 3 ? 5 : edge);
+                }
+                break;
+        }
+        out.push_back(cast_query("cast " + std::to_string(n), s));
+    }
+    return out;
+}
+
+// Levels of closed solids, where a segment beside or outside a solid reads no triangle that the walk
+// would not read: the cast's results and both buffers' read positions are the literal ones, from
+// random starting positions, in both forms, for trees 5 to 7 levels deep with 1 to 8 triangles a
+// leaf and several paddings.
+TEST(FastMatchesLiteralTest, CastsAroundClosedSolidsGiveTheLiteralAnswersAndPositions) {
+    const std::vector<Triangle9> ground = {{0, 0, 0, 100, 0, 0, 100, 100, 0},
+                                           {0, 0, 0, 100, 100, 0, 0, 100, 0}};
+    SolidsLevel tetrahedron{ground, {{40, 40, 10, 60, 60, 30}}};
+    add_tetrahedron(tetrahedron.triangles, {{{40, 40, 10}, {60, 40, 10}, {50, 60, 10}, {50, 50, 30}}});
+    SolidsLevel box{ground, {{30, 30, 0, 70, 70, 40}}};
+    add_box(box.triangles, {30, 30, 0}, {70, 70, 40});
+    SolidsLevel floating{{}, {{20, 30, 10, 60, 50, 35}}};
+    add_box(floating.triangles, {20, 30, 10}, {60, 50, 35});
+    const SolidsLevel few = closed_solids_level(1, 100, 3, 2), many = closed_solids_level(2, 160, 4, 3);
+    struct Shape {
+        const char* what;
+        const SolidsLevel& level;
+        int depth, perLeaf;
+        double padding;
+    };
+    const Shape shapes[] = {
+        {"a ground quad and a tetrahedron", tetrahedron, 6, 2, 0},
+        {"a ground quad and a tetrahedron", tetrahedron, 5, 1, 0},
+        {"a ground quad and a tetrahedron", tetrahedron, 7, 2, 2},
+        {"a ground quad and a tetrahedron", tetrahedron, 6, 4, 8},
+        {"a ground quad and a box on it", box, 5, 2, 0},
+        {"a ground quad and a box on it", box, 6, 1, 2},
+        {"a ground quad and a box on it", box, 7, 4, 0},
+        {"a ground quad and a box on it", box, 6, 8, 8},
+        {"a box alone", floating, 6, 2, 0},
+        {"a box alone", floating, 7, 3, 1},
+        {"three boxes and two tetrahedra", few, 5, 2, 0},
+        {"three boxes and two tetrahedra", few, 6, 1, 2},
+        {"three boxes and two tetrahedra", few, 7, 2, 1},
+        {"four boxes and three tetrahedra", many, 6, 4, 0},
+        {"four boxes and three tetrahedra", many, 7, 1, 0},
+        {"four boxes and three tetrahedra", many, 5, 8, 4},
+    };
+    std::mt19937 rng(77);
+    std::uint32_t seed = 200;
+    for (const Shape& shape : shapes) {
+        RegionTreeParams params;
+        params.maxDepth = shape.depth;
+        params.maxTrianglesPerLeaf = shape.perLeaf;
+        params.padding = shape.padding;
+        const CollisionData data = kaz_build_collision_data(shape.level.triangles, params);
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        const std::vector<double> values = region_values(data);
+        // Straight down beside the level, outside the root cube: the walk goes down through the cells of
+        // the start to one leaf and reads its triangles alone (none, by the tetrahedron at depth 6 with
+        // 2 a leaf, so the triangle buffer stays where it was).
+        std::vector<Query> qs = {
+            cast_query("beside, outside the cube", {46.3718, -6.5153, 38, 46.3718, -6.5153, -12})};
+        for (Query& q :
+             solid_casts(++seed, shape.level.solids, {values[1], values[2], values[3]}, values[4], 2000))
+            qs.push_back(std::move(q));
+        const std::string level = std::string(shape.what) + ", depth " + std::to_string(shape.depth) + ", " +
+                                  std::to_string(shape.perLeaf) + " a leaf, padding " +
+                                  std::to_string(shape.padding) + ": ";
+        for (Query& q : qs) q.what = level + q.what;
+        // The buffer form as loaded, a new model every few casts (7, so that every kind of segment is
+        // the first cast of some model), then the unpacked form.
+        constexpr std::size_t kCastsAModel = 7;
+        for (std::size_t first = 0; first < qs.size(); first += kCastsAModel) {
+            const CollisionModel model(data);
+            for (std::size_t i = first; i < std::min(qs.size(), first + kCastsAModel); ++i) {
+                compare(model, qs[i], rng);
+                if (HasFatalFailure()) return;
+            }
+        }
+        const CollisionModel model(data);
+        model.optimize();
+        for (const Query& q : qs) {
+            compare(model, q, rng);
+            if (HasFatalFailure()) return;
         }
     }
 }
