@@ -14,6 +14,7 @@
 #include <kaz/model/load_sections.h>
 #include <kaz/runtime/buffer.h>
 #include <kaz/runtime/numeric.h>
+#include "tools/workloads/closed_solids.h"
 
 namespace kaz_test {
 
@@ -93,42 +94,6 @@ std::vector<double> tree(double root, std::array<double, 3> origin, double edge,
     return v;
 }
 
-void add_box(std::vector<Triangle9>& out, const std::array<double, 3>& lo, const std::array<double, 3>& hi) {
-    const auto corner = [&](int i) {
-        return std::array<double, 3>{(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1],
-                                     (i & 4) ? hi[2] : lo[2]};
-    };
-    // Each face as four corner numbers, counter-clockwise from outside.
-    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : faces) {
-        const auto a = corner(f[0]), b = corner(f[1]), c = corner(f[2]), d = corner(f[3]);
-        out.push_back({a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]});
-        out.push_back({a[0], a[1], a[2], c[0], c[1], c[2], d[0], d[1], d[2]});
-    }
-}
-
-void add_tetrahedron(std::vector<Triangle9>& out, const std::array<std::array<double, 3>, 4>& corners) {
-    for (int away = 0; away < 4; ++away) {
-        std::array<double, 3> v[3];
-        for (int i = 0, n = 0; i < 4; ++i) {
-            if (i != away) v[n++] = corners[static_cast<std::size_t>(i)];
-        }
-        const std::array<double, 3>& far = corners[static_cast<std::size_t>(away)];
-        double e1[3], e2[3], to[3];
-        for (int k = 0; k < 3; ++k) {
-            e1[k] = v[1][k] - v[0][k];
-            e2[k] = v[2][k] - v[0][k];
-            to[k] = far[k] - v[0][k];
-        }
-        const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                             e1[0] * e2[1] - e1[1] * e2[0]};
-        // The normal points away from the fourth corner.
-        if (n[0] * to[0] + n[1] * to[1] + n[2] * to[2] > 0) std::swap(v[1], v[2]);
-        out.push_back({v[0][0], v[0][1], v[0][2], v[1][0], v[1][1], v[1][2], v[2][0], v[2][1], v[2][2]});
-    }
-}
-
 SolidsLevel closed_solids_level(std::uint32_t seed, double size, int boxes, int tetrahedra) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -144,14 +109,14 @@ SolidsLevel closed_solids_level(std::uint32_t seed, double size, int boxes, int 
         const std::array<double, 3> lo{x, y, z},
             hi{x + w, y + std::max(step, at(w * (0.5 + unit(rng)))), top};
         if (n < boxes) {
-            add_box(level.triangles, lo, hi);
+            kaz::bench::add_box(level.triangles, lo, hi);
         } else {
             // A base triangle in the solid's bottom plane and an apex above it.
-            add_tetrahedron(level.triangles,
-                            {{{lo[0], lo[1], lo[2]},
-                              {hi[0], lo[1], lo[2]},
-                              {at(lo[0] + w * unit(rng)), hi[1], lo[2]},
-                              {at(lo[0] + w * unit(rng)), at(lo[1] + w * unit(rng) * 0.5), hi[2]}}});
+            kaz::bench::add_tetrahedron(
+                level.triangles, {{{lo[0], lo[1], lo[2]},
+                                   {hi[0], lo[1], lo[2]},
+                                   {at(lo[0] + w * unit(rng)), hi[1], lo[2]},
+                                   {at(lo[0] + w * unit(rng)), at(lo[1] + w * unit(rng) * 0.5), hi[2]}}});
         }
         level.solids.push_back({lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]});
     }
@@ -189,7 +154,7 @@ std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size) {
         const double x = unit(rng) * size * 0.8, y = unit(rng) * size * 0.8;
         const double w = 5 + unit(rng) * size * 0.1;
         const std::array<double, 3> lo{x, y, 2}, hi{x + w, y + w * (0.5 + unit(rng)), 4 + unit(rng) * 30};
-        add_box(out, lo, hi);
+        kaz::bench::add_box(out, lo, hi);
     }
     for (int r = 0; r < 4; ++r) {
         // A ramp rising along x at about 30 degrees.

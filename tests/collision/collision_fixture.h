@@ -68,11 +68,6 @@ std::vector<Triangle9> test_level(std::uint32_t seed, int cells, double size);
 CollisionData seeded_level_data(std::uint32_t seed, int cells, double size, int maxDepth, int perLeaf,
                                 double padding = 0);
 
-// The 12 triangles of an axis-aligned box and the 4 of a tetrahedron, each wound counter-clockwise
-// seen from outside.
-void add_box(std::vector<Triangle9>& out, const std::array<double, 3>& lo, const std::array<double, 3>& hi);
-void add_tetrahedron(std::vector<Triangle9>& out, const std::array<std::array<double, 3>, 4>& corners);
-
 // A seeded level of closed solids over a ground quad of `size` x `size` units at height 0: `boxes`
 // boxes and `tetrahedra` tetrahedra, some standing on the ground (their bottom faces in its plane),
 // some floating above it, every other one with its corners on a lattice of size / 32 (so that faces

@@ -26,6 +26,7 @@
 #include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
+#include "tools/workloads/closed_solids.h"
 
 namespace kaz_test {
 namespace {
@@ -310,11 +311,12 @@ TEST(FastMatchesLiteralTest, CastsAroundClosedSolidsGiveTheLiteralAnswersAndPosi
     const std::vector<Triangle9> ground = {{0, 0, 0, 100, 0, 0, 100, 100, 0},
                                            {0, 0, 0, 100, 100, 0, 0, 100, 0}};
     SolidsLevel tetrahedron{ground, {{40, 40, 10, 60, 60, 30}}};
-    add_tetrahedron(tetrahedron.triangles, {{{40, 40, 10}, {60, 40, 10}, {50, 60, 10}, {50, 50, 30}}});
+    kaz::bench::add_tetrahedron(tetrahedron.triangles,
+                                {{{40, 40, 10}, {60, 40, 10}, {50, 60, 10}, {50, 50, 30}}});
     SolidsLevel box{ground, {{30, 30, 0, 70, 70, 40}}};
-    add_box(box.triangles, {30, 30, 0}, {70, 70, 40});
+    kaz::bench::add_box(box.triangles, {30, 30, 0}, {70, 70, 40});
     SolidsLevel floating{{}, {{20, 30, 10, 60, 50, 35}}};
-    add_box(floating.triangles, {20, 30, 10}, {60, 50, 35});
+    kaz::bench::add_box(floating.triangles, {20, 30, 10}, {60, 50, 35});
     const SolidsLevel few = closed_solids_level(1, 100, 3, 2), many = closed_solids_level(2, 160, 4, 3);
     struct Shape {
         const char* what;
