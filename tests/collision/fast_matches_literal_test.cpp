@@ -383,6 +383,44 @@ TEST(FastMatchesLiteralTest, CastsAroundClosedSolidsGiveTheLiteralAnswersAndPosi
     }
 }
 
+// A tree whose root is a leaf that lists no triangle: the walk reads that leaf's count and nothing
+// else, so the triangle buffer stays where it was, whatever the segment.
+TEST(FastMatchesLiteralTest, ARootLeafListingNoTriangleReadsNoTriangle) {
+    const std::vector<Triangle9> ground = {{0, 0, 0, 64, 0, 0, 64, 64, 0}, {0, 0, 0, 64, 64, 0, 0, 64, 0}};
+    RegionTreeParams above;  // a root cube above the ground, which it does not reach
+    above.maxDepth = 7;
+    above.maxTrianglesPerLeaf = 3;
+    above.padding = 8;
+    above.origin = {{-32, -16, 28}};
+    above.edge = 64;
+    const CollisionData aboveTheGround = kaz_build_collision_data(ground, above);
+    ASSERT_TRUE(aboveTheGround.error.empty()) << aboveTheGround.error;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> triangles, regions;
+    };
+    const Case cases[] = {
+        {"a root cube above the ground", aboveTheGround.triangles, aboveTheGround.regions},
+        {"an empty root leaf written by hand",
+         triangle_records({with_normal(ground[0]), with_normal(ground[1])}),
+         float_bytes(tree(-8, {0, 0, 0}, 64, 2, {0, 8}))},
+    };
+    const Query casts[] = {
+        cast_query("of zero length", {-51.2, -35.2, 8.8, -51.2, -35.2, 8.8}),
+        cast_query("down through the ground", {10, 10, 50, 10, 10, -10}),
+        cast_query("across the root cube", {-40, 20, 30, 100, 30, 40}),
+    };
+    std::mt19937 rng(8);
+    for (const Case& c : cases) {
+        const CollisionModel model(c.triangles, c.regions);
+        for (const Query& q : casts) {
+            compare(model,
+                    {std::string(c.what) + ", " + q.what, q.fast, q.fastTwin, q.literal, q.literalTwin}, rng);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 // Damage that keeps the walk's descent finite: leaf counts that are fractional, negative, too large
 // or not numbers, triangle numbers outside the table or fractional, child values that name nothing
 // the tree holds; eight values of the sound tree's places changed.
