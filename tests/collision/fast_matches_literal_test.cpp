@@ -421,6 +421,42 @@ TEST(FastMatchesLiteralTest, ARootLeafListingNoTriangleReadsNoTriangle) {
     }
 }
 
+// A root cube whose edge no sound tree has (negative, -0, tiny, huge, not a number, infinite): the
+// walk still reaches the leaves and tests their triangles, in cells of that edge, and each answer and
+// read position is the literal one, in both forms.
+TEST(FastMatchesLiteralTest, RootCubesOfOddEdgesGiveTheLiteralAnswers) {
+    SolidsLevel box{{}, {{25, 25, 14.5, 39.625, 39.625, 29.125}}};
+    kaz::bench::add_box(box.triangles, {25, 25, 14.5}, {39.625, 39.625, 29.125});
+    const double inf = std::numeric_limits<double>::infinity();
+    const double edges[] = {-60, -1, -0.0, -inf, 0, 1e-30, 1e30, inf, std::nan("")};
+    std::mt19937 rng(12);
+    for (const int depth : {1, 4}) {
+        RegionTreeParams params;
+        params.maxDepth = depth;
+        params.maxTrianglesPerLeaf = 1;
+        const CollisionData data = kaz_build_collision_data(box.triangles, params);
+        ASSERT_TRUE(data.error.empty()) << data.error;
+        std::vector<double> values = region_values(data);
+        std::vector<Query> qs = {cast_query("along an edge of the box", {24.8, 25, 14.5, 39.825, 25, 14.5})};
+        for (Query& q :
+             solid_casts(40 + depth, box.solids, {values[1], values[2], values[3]}, values[4], 200))
+            qs.push_back(std::move(q));
+        for (const double edge : edges) {
+            values[4] = edge;
+            const CollisionModel model(data.triangles, float_bytes(values));
+            const std::string level =
+                "depth " + std::to_string(depth) + ", edge " + std::to_string(edge) + ": ";
+            for (const bool unpacked : {false, true}) {
+                if (unpacked) model.optimize();
+                for (const Query& q : qs) {
+                    compare(model, {level + q.what, q.fast, q.fastTwin, q.literal, q.literalTwin}, rng);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
 // Damage that keeps the walk's descent finite: leaf counts that are fractional, negative, too large
 // or not numbers, triangle numbers outside the table or fractional, child values that name nothing
 // the tree holds; eight values of the sound tree's places changed.
