@@ -102,8 +102,8 @@ class IndexedTriangles {
         }
         return true;
     }
-    // The root as a leaf (one that lists no triangle reads none).
-    void leaf(CastIndex::Ref node, const WalkCell&) {
+    // The root as a leaf (one that lists no triangle reads none); rare, so kept out of the walk.
+    [[gnu::noinline]] void leaf(CastIndex::Ref node, const WalkCell&) {
         const std::int64_t list = CastIndex::leaf_list(node);
         if (leaf_entries(view_, list) == 0) {
             trace_.passed_leaf(list, false);
