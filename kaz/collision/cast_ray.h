@@ -16,9 +16,26 @@
 // gives the end point and (0, 0, 1). Damaged trees end: leaves and triangles named outside the stored
 // data are skipped, a child deeper than kMaxRegionDepth levels is searched as an empty cell, and the
 // walk stops after kaz_cast_ray_pass_limit passes with the nearest hit found in them.
+//
+// Threads. The toolkit is made to be called by one thread at a time, except for these casts:
+// - A cast in the unpacked form (a model after kaz_collision_optimize) only reads the model, so any
+//   number of threads may cast at once, on one model or on several.
+// - A cast in the buffer form (a model not unpacked, and kaz__collision_cast_ray_buffer always) moves
+//   its buffers' read positions: such a model is cast by one thread at a time, and nothing else uses
+//   its buffers meanwhile. Casts on other models may run beside it.
+// - While casts run, the toolkit's other calls, still one at a time, may load models
+//   (kaz_model_load), optimize and destroy models that are not being cast (kaz_collision_optimize,
+//   kaz_model_destroy), and make, use and delete byte buffers other than theirs
+//   (kaz/runtime/buffer.h): a cast finds its model and its buffers while others are listed and
+//   removed. No other call is promised to be safe beside a cast.
+// - Changing or destroying the model being cast is the caller's to order (joining the casting
+//   threads first, say): kaz_collision_optimize or kaz_model_destroy of it, writes to its collision
+//   buffers or to its record, and kaz_init. A thread casts on a model only after the model's load
+//   (and kaz_collision_optimize, for the unpacked form) has returned and its id was handed over in a
+//   way that orders them (the thread's start, a mutex, a release store read with acquire).
 kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1, double x2, double y2,
                                       double z2);
 // The same on the byte buffers; moves their read positions as the runtime's reads of the values it
-// uses would.
+// uses would, so one thread at a time casts on a model this way (see above).
 kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,
                                               double y2, double z2);

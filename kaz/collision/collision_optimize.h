@@ -10,4 +10,6 @@
 // number is limited to what the buffer holds (columns past the buffer would only read zeros).
 // Also makes what the segment cast precomputes about the unpacked form (kaz/collision/cast_index.h); it
 // serves while the record holds the grid and list made here. Returns 0.
+// Casts on other models may run beside it on other threads, but none on this one: ordering them is
+// the caller's (kaz/collision/cast_ray.h).
 int kaz_collision_optimize(int model);

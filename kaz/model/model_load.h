@@ -26,6 +26,11 @@
 // A compiled file's texture entries name page images; an image that is missing or cannot be read
 // marks the file damaged too (the entry is kept without a sprite), unless the entry's name is
 // kKazNoTexturePage.
+//
+// Threads: a load is one of the toolkit's calls made one at a time, and casts on other models may
+// run beside it on other threads (kaz/collision/cast_ray.h says what they may be); a model is cast on
+// another thread once its load has returned. A load that needs GL (a file's embedded textures) runs
+// on the thread that opened the GL context, where the context is current.
 int kaz_model_load(std::string_view path);
 
 // The name a compiled file gives a texture entry for a texture that lies on no page: no image is

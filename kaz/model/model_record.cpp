@@ -5,20 +5,15 @@
 #include <vector>
 
 #include <kaz/model/globals.h>
+#include <kaz/runtime/id_table.h>
 
 namespace {
 
 // Records outlive their place in KAZ_modelList (a second kaz_init starts a new list), so they are
 // kept here until unregistered. Ids are never used again, so the id is the record's place: a lookup
-// (once per query) is one bounds test.
-struct Records {
-    std::vector<std::unique_ptr<ModelRecord>> byId;
-    int live = 0;
-};
-Records& store() {
-    static Records records;
-    return records;
-}
+// (once per query) is a bounds test and two loads, and takes no lock, so a cast on one thread finds
+// its record while another thread registers and unregisters others (see kaz/collision/cast_ray.h).
+constinit rt::detail::IdTable<ModelRecord> g_records;
 
 }  // namespace
 
@@ -36,31 +31,24 @@ bool CollisionCastIndex::made_from(rt::Buffer triangleBuffer, rt::Buffer regionB
 }
 
 int kaz__model_register() {
-    Records& s = store();
-    const int id = static_cast<int>(s.byId.size());
-    s.byId.push_back(std::make_unique<ModelRecord>());
-    ++s.live;
+    auto record = std::make_unique<ModelRecord>();
+    const int id = g_records.add(record);
     KAZ_modelList.push_back(id);
     return id;
 }
 
 ModelRecord* kaz_model_get(int model) {
-    const Records& s = store();
-    if (model < 0 || static_cast<std::size_t>(model) >= s.byId.size()) return nullptr;
-    return s.byId[static_cast<std::size_t>(model)].get();
+    return g_records.get(model);
 }
 
 bool kaz__model_unregister(int model) {
-    Records& s = store();
-    if (kaz_model_get(model) == nullptr) return false;
-    s.byId[static_cast<std::size_t>(model)].reset();
-    --s.live;
+    if (g_records.take(model) == nullptr) return false;
     std::erase(KAZ_modelList, model);
     return true;
 }
 
 int kaz__model_live_count() {
-    return store().live;
+    return g_records.live();
 }
 
 int kaz__submodel_material(const ModelRecord& model, int submodel) {

@@ -168,7 +168,10 @@ struct ModelRecord {
 
 // Makes an empty record, lists it in KAZ_modelList and returns its id (ids are never reused).
 int kaz__model_register();
-// The record of a model id, or nullptr when the id names no live record.
+// The record of a model id, or nullptr when the id names no live record. From any thread, while
+// another registers and unregisters other records: neither the records nor the table that finds
+// them move. A record changed or unregistered while another thread uses it is the caller's to order
+// (kaz/collision/cast_ray.h says what may run beside a cast).
 ModelRecord* kaz_model_get(int model);
 // Forgets a record: removes it from KAZ_modelList and frees the struct. The caller releases what the
 // record holds (buffers, vertex buffers, paths) first. False when the id names no live record.

@@ -19,6 +19,7 @@
 #include <kaz/runtime/file_descriptor.h>
 #include <kaz/runtime/file_replace.h>
 #include <kaz/runtime/files.h>
+#include <kaz/runtime/id_table.h>
 #include <kaz/runtime/report.h>
 #include <kaz/runtime/uninitialised_allocator.h>
 
@@ -38,17 +39,17 @@ struct BufferData {
     std::uint64_t changes = 1;  // see buffer_changes; 0 is left for no buffer
 };
 
-std::vector<std::unique_ptr<BufferData>> g_buffers;
+// Looked up from any thread while others make and delete buffers (see buffer.h).
+constinit detail::IdTable<BufferData> g_buffers;
 
 BufferData* get(Buffer b) {
-    if (b.id < 0 || static_cast<std::size_t>(b.id) >= g_buffers.size()) return nullptr;
-    return g_buffers[b.id].get();
+    return g_buffers.get(b.id);
 }
 
-// Handles are never reused, so a stale handle names nothing instead of another buffer.
-Buffer add(std::unique_ptr<BufferData> data) {
-    g_buffers.push_back(std::move(data));
-    return Buffer(static_cast<int>(g_buffers.size() - 1));
+// Handles are never reused, so a stale handle names nothing instead of another buffer. Throws
+// std::bad_alloc, the data left with the caller, when the table cannot take them.
+Buffer add(std::unique_ptr<BufferData>& data) {
+    return Buffer(g_buffers.add(data));
 }
 
 template <class T>
@@ -152,7 +153,7 @@ Buffer add_filled(BufferKind kind, Fill&& fill) {
         auto d = std::make_unique<BufferData>();
         fill(d->bytes);
         d->kind = kind;
-        made = add(std::move(d));
+        made = add(d);
     });
     return made;
 }
@@ -236,7 +237,7 @@ Buffer buffer_create(std::int64_t size, BufferKind kind, int) {
 }
 
 void buffer_delete(Buffer b) {
-    if (get(b)) g_buffers[b.id].reset();
+    g_buffers.take(b.id);
 }
 
 bool buffer_exists(Buffer b) {
@@ -256,7 +257,10 @@ Buffer buffer_load(std::string_view path) {
     }
     if (!read) return Buffer();
     d->kind = buffer_grow;
-    return add(std::move(d));
+    Buffer made;
+    if (!allocated([&] { made = add(d); }))
+        report_error("Could not load " + std::string(path) + " into a buffer: " + kNoMemory);
+    return made;
 }
 
 bool buffer_save(Buffer b, std::string_view path) {
@@ -469,13 +473,12 @@ std::shared_ptr<const std::uint8_t> buffer_release_bytes(Buffer b) {
     if (!d) return {};
     // A moved vector keeps its storage, so views into the bytes outlive the buffer.
     const auto bytes = std::make_shared<const Bytes>(std::move(d->bytes));
-    g_buffers[b.id].reset();
+    g_buffers.take(b.id);
     return {bytes, bytes->data()};
 }
 
 int buffer_live_count() {
-    return static_cast<int>(
-        std::count_if(g_buffers.begin(), g_buffers.end(), [](auto& p) { return p != nullptr; }));
+    return g_buffers.live();
 }
 
 }  // namespace rt

@@ -9,6 +9,12 @@
 // is refused: it reports why ("Could not grow the buffer to <n> bytes: not enough memory", "Could
 // not resize the buffer to -1 bytes: the size is negative"; a negative offset to write at is
 // "Attempting to write outside the buffer") and leaves the buffer as it was.
+//
+// Threads: buffers may be made, loaded and deleted on several threads at once, and a buffer used on
+// one thread while others are made, used and deleted on other threads; its handle finds it from any
+// thread. One buffer is used by one thread at a time (even reads move its position), and a buffer
+// made on one thread is used on another after a hand-over that orders them (the thread's start, a
+// mutex, a release store read with acquire).
 #include <cstdint>
 #include <memory>
 #include <span>

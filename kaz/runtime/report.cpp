@@ -1,9 +1,13 @@
 #include <kaz/runtime/report.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace rt {
 namespace {
+// Entries come from any thread: each is written whole, under the log's mutex, as are the captures'
+// changes of hands.
+std::mutex g_logMutex;
 LogCapture* g_capture = nullptr;
 std::string g_clipboard;
 
@@ -23,6 +27,7 @@ const char* prefix(LogKind kind) {
 }  // namespace
 
 void log(LogKind kind, std::string_view text) {
+    const std::lock_guard<std::mutex> lock(g_logMutex);
     if (g_capture) {
         g_capture->entries_.push_back({kind, std::string(text)});
         return;
@@ -52,10 +57,13 @@ std::string clipboard_get_text() {
     return g_clipboard;
 }
 
-LogCapture::LogCapture() : outer_(g_capture) {
+LogCapture::LogCapture() {
+    const std::lock_guard<std::mutex> lock(g_logMutex);
+    outer_ = g_capture;
     g_capture = this;
 }
 LogCapture::~LogCapture() {
+    const std::lock_guard<std::mutex> lock(g_logMutex);
     g_capture = outer_;
 }
 

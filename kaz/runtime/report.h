@@ -1,6 +1,8 @@
 #pragma once
 // Debug output and error reports. Everything goes through one log: a LogCapture, while alive, collects
-// the entries (tests assert on them); otherwise they go to stderr.
+// the entries (tests assert on them); otherwise they go to stderr. Entries come from any thread, each
+// whole, and those of one thread in its order; a capture's entries are read when no other thread
+// can log into it.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,7 +54,7 @@ class LogCapture {
   private:
     friend void log(LogKind, std::string_view);
     std::vector<LogEntry> entries_;
-    LogCapture* outer_;
+    LogCapture* outer_ = nullptr;
 };
 
 void log(LogKind kind, std::string_view text);
