@@ -86,14 +86,16 @@ struct BufferModel {
 
 // The level files the other thread loads: seeded levels of several sizes, collision data only.
 constexpr int kOtherLevels = 4;
+constexpr const char* kWholeModel = "Whole.kaz";
 std::string other_level(int k) {
     return "Other" + std::to_string(k) + ".kaz";
 }
 
-void write_level(const std::string& path, std::uint32_t seed, int cells, int maxDepth, int perLeaf) {
+// A seeded level's collision data in `file`, written to `path`.
+void write_level(const std::string& path, std::uint32_t seed, int cells, int maxDepth, int perLeaf,
+                 kaz_writer::ModelFile file = {}) {
     const CollisionData level = seeded_level_data(seed, cells, kLevelSize, maxDepth, perLeaf);
     ASSERT_EQ(level.error, "");
-    kaz_writer::ModelFile file;
     file.colTriangles = level.triangles;
     file.colRegions = level.regions;
     ASSERT_TRUE(kaz_writer::save_bytes(kaz_writer::write_model_file(file).bytes, path));
@@ -120,6 +122,16 @@ class OtherWork {
         return id;
     }
     void load_and_destroy(int round) { kaz_model_destroy(load(round)); }
+    // A model with every section but embedded textures, and the collision data of the first level.
+    void load_whole_model_and_destroy(int) {
+        const int id = kaz_model_load(kWholeModel);
+        const ModelRecord* record = kaz_model_get(id);
+        if (record == nullptr || record->damaged || record->vBuff.empty() || record->nodeList.empty() ||
+            record->animationList.empty() || !same_bits(cast(id, kProbe), firstHits_[0])) {
+            ++faults;
+        }
+        kaz_model_destroy(id);
+    }
     void load_optimize_and_destroy(int round) {
         const int id = load(round);
         kaz_collision_optimize(id);
@@ -183,6 +195,7 @@ struct Case {
 const Case kCases[] = {
     {"LoadsAndDestroysLevels", 40, &OtherWork::load_and_destroy},
     {"LoadsOptimizesAndDestroysLevels", 30, &OtherWork::load_optimize_and_destroy},
+    {"LoadsAndDestroysWholeModelsWithoutTextures", 30, &OtherWork::load_whole_model_and_destroy},
     {"HoldsLevelsAndDestroysThemOutOfOrder", 40, &OtherWork::load_and_destroy_later},
     {"RegistersAndUnregistersManyRecords", 120, &OtherWork::register_and_unregister},
     {"MakesAndDeletesManyBuffers", 120, &OtherWork::make_and_delete_buffers},
@@ -195,6 +208,9 @@ class CastBesideLoadsTest : public ::testing::TestWithParam<Case> {
         ASSERT_NO_FATAL_FAILURE(write_level("Buffers.kaz", 32, 16, 5, 4));
         for (int k = 0; k < kOtherLevels; ++k)
             ASSERT_NO_FATAL_FAILURE(write_level(other_level(k), 40 + k, 4 + 3 * k, 3 + k, 4));
+        kaz_writer::ModelFile whole = kaz_writer::full_model_file();
+        whole.textures.clear();
+        ASSERT_NO_FATAL_FAILURE(write_level(kWholeModel, 40, 4, 3, 4, whole));
     }
 
     TempDirs dirs;
