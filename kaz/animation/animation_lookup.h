@@ -11,6 +11,6 @@ int kaz_animation_get_index(int model, std::string_view name);
 // p gives p / 3. The toolkit holds keyframe grids as data, not as numbered handles, so a number can
 // only meet the 0 that stands in the third slot for an animation never baked (a bake with a negative
 // frame count leaves the undefined value there instead, which no number meets): a number within 1e-10
-// of 0 gives a + 2/3 for the first such animation a. Any other number, a model whose animations are all baked or none, or a model id that
-// names nothing gives -1.
+// of 0 gives a + 2/3 for the first such animation a. Any other number, a model whose animations are all baked
+// or none, or a model id that names nothing gives -1.
 double kaz_animation_get_index(int model, double number);
