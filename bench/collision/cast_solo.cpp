@@ -27,7 +27,6 @@
 // added_mb is set-up minus level; for the unpacked form beyond_grid_mb also takes off the grid and
 // list (their vectors' sizes). peak_mb is the process's VmHWM.
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -54,6 +53,7 @@
 #include <kaz/model/model_record.h>
 #include <kaz/runtime/buffer.h>
 #include <kaz/runtime/gpu/context.h>
+#include "bench/collision/bullet_level.h"
 #include "bench/support/workload_files.h"
 #include "bench/support/workload_random.h"
 #include "tools/model_writer/model_file_writer.h"
@@ -93,44 +93,6 @@ double peak_mb() {
 
 // --- the level --------------------------------------------------------------------------------
 
-// The W2 terrain over [0, 2048]^2 with quads x quads cells, built as tools/workloads builds the
-// 256 x 256 one: vertex (i, j) at j * (quads + 1) + i, two counter-clockwise triangles a quad.
-struct Terrain {
-    int quads = 0;
-    std::vector<float> vertices;  // x, y, z a vertex
-    std::vector<int> indices;     // three a triangle
-
-    explicit Terrain(int q) : quads(q) {
-        const double cell = 2048.0 / q;
-        const int across = q + 1;
-        vertices.reserve(3 * static_cast<std::size_t>(across) * static_cast<std::size_t>(across));
-        for (int j = 0; j < across; ++j) {
-            for (int i = 0; i < across; ++i) {
-                const double x = cell * i, y = cell * j;
-                vertices.insert(vertices.end(), {static_cast<float>(x), static_cast<float>(y),
-                                                 static_cast<float>(kaz::bench::terrain_height(x, y))});
-            }
-        }
-        indices.reserve(6 * static_cast<std::size_t>(q) * static_cast<std::size_t>(q));
-        for (int j = 0; j < q; ++j) {
-            for (int i = 0; i < q; ++i) {
-                const int v00 = j * across + i, v10 = v00 + 1, v01 = v00 + across, v11 = v01 + 1;
-                indices.insert(indices.end(), {v00, v10, v11, v00, v11, v01});
-            }
-        }
-    }
-    std::vector<std::array<double, 9>> triangles() const {
-        std::vector<std::array<double, 9>> out(indices.size() / 3);
-        for (std::size_t t = 0; t < out.size(); ++t) {
-            for (std::size_t v = 0; v < 3; ++v) {
-                for (std::size_t k = 0; k < 3; ++k)
-                    out[t][3 * v + k] = vertices[3 * static_cast<std::size_t>(indices[3 * t + v]) + k];
-            }
-        }
-        return out;
-    }
-};
-
 struct Scale {
     int scale, quads, depth;
 };
@@ -148,7 +110,8 @@ std::string level_file(const Scale& s) {
         params.maxDepth = s.depth;
         params.maxTrianglesPerLeaf = kLeaf;
         params.padding = kPadding;
-        const CollisionData data = kaz_build_collision_data(Terrain(s.quads).triangles(), params);
+        const CollisionData data =
+            kaz_build_collision_data(kaz::bench::LevelMesh(s.quads).triangles(), params);
         if (!data.error.empty()) fail("the builder refused the level: " + data.error);
         std::fprintf(stderr, "built the collision data of %zu triangles: %zu region values, %.0f ms\n",
                      data.triangles.size() / 48, data.regions.size() / 4, ms_since(t0));
@@ -250,72 +213,27 @@ struct Side {
     std::function<double(std::size_t)> answer;  // the query and what its answer counts as
 };
 
-struct BulletLevel {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    btSphereShape sphereShape{static_cast<btScalar>(kaz::bench::kW3Radius)};
-    btCollisionObject sphere, level;
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+// Bullet's level at a scale: the mesh's arrays in memory (rssLevel), then the BVH built (buildMs).
+void load_bullet(kaz::bench::BulletLevel& level, const Scale& s, Figures& f) {
+    level.set_mesh(kaz::bench::LevelMesh(s.quads));
+    f.triangles = level.triangles();
+    f.rssLevel = rss_mb();
+    const Clock::time_point t0 = Clock::now();
+    level.build();
+    f.buildMs = ms_since(t0);
+}
 
-    void load(const Scale& s, Figures& f) {
-        terrain = std::make_unique<Terrain>(s.quads);
-        mesh = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(terrain->indices.size() / 3), terrain->indices.data(),
-            3 * static_cast<int>(sizeof(int)), static_cast<int>(terrain->vertices.size() / 3),
-            terrain->vertices.data(), 3 * static_cast<int>(sizeof(float)));
-        f.triangles = static_cast<long>(terrain->indices.size() / 3);
-        f.rssLevel = rss_mb();
-        const Clock::time_point t0 = Clock::now();
-        shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-        f.buildMs = ms_since(t0);
-        level.setCollisionShape(shape.get());
-        world.addCollisionObject(&level);
-        sphere.setCollisionShape(&sphereShape);
-        world.updateAabbs();
+Side bullet_side(kaz::bench::BulletLevel& level, const Workload& w) {
+    if (w.kind == Kind::casts) {
+        return {[&level, &w](std::size_t i) { benchmark::DoNotOptimize(level.cast(w.casts[i])); },
+                [&level, &w](std::size_t i) { return level.cast(w.casts[i]); }};
     }
-    double cast(const Segment& s) const {
-        const btVector3 from(static_cast<btScalar>(s.from[0]), static_cast<btScalar>(s.from[1]),
-                             static_cast<btScalar>(s.from[2]));
-        const btVector3 to(static_cast<btScalar>(s.to[0]), static_cast<btScalar>(s.to[1]),
-                           static_cast<btScalar>(s.to[2]));
-        btCollisionWorld::ClosestRayResultCallback hit(from, to);
-        world.rayTest(from, to, hit);
-        return hit.hasHit() ? hit.m_closestHitFraction : -1;
-    }
-    struct Count : btCollisionWorld::ContactResultCallback {
-        int contacts = 0;
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (point.getDistance() < 0) ++contacts;
-            return 0;
-        }
-    };
-    int contacts(const Centre& c) {
-        btTransform at;
-        at.setIdentity();
-        at.setOrigin(
-            btVector3(static_cast<btScalar>(c[0]), static_cast<btScalar>(c[1]), static_cast<btScalar>(c[2])));
-        sphere.setWorldTransform(at);
-        Count count;
-        world.contactTest(&sphere, count);
-        return count.contacts;
-    }
-    Side side(const Workload& w) {
-        if (w.kind == Kind::casts) {
-            return {[this, &w](std::size_t i) { benchmark::DoNotOptimize(cast(w.casts[i])); },
-                    [this, &w](std::size_t i) { return cast(w.casts[i]); }};
-        }
-        return {[this, &w](std::size_t i) { benchmark::DoNotOptimize(contacts(w.spheres[i])); },
-                [this, &w](std::size_t i) {
-                    const int touching = contacts(w.spheres[i]);
-                    return touching > 0 ? static_cast<double>(touching) : std::nan("");
-                }};
-    }
-};
+    return {[&level, &w](std::size_t i) { benchmark::DoNotOptimize(level.contacts(w.spheres[i])); },
+            [&level, &w](std::size_t i) {
+                const int touching = level.contacts(w.spheres[i]);
+                return touching > 0 ? static_cast<double>(touching) : std::nan("");
+            }};
+}
 
 struct ToolkitLevel {
     int model = -1;
@@ -440,14 +358,14 @@ int main(int argc, char** argv) {
     const Workload workload = make_workload(workloadName);
     const std::size_t n = workload.size();
     Figures f;
-    BulletLevel bulletLevel;
+    kaz::bench::BulletLevel bulletLevel;
     ToolkitLevel toolkitLevel;
     Side side;
     std::vector<double> firstAnswers;
     if (bullet) {
         f.rssStart = rss_mb();
-        bulletLevel.load(*scale, f);
-        side = bulletLevel.side(workload);
+        load_bullet(bulletLevel, *scale, f);
+        side = bullet_side(bulletLevel, workload);
         const Clock::time_point t0 = Clock::now();
         side.run(0);
         f.firstMs = ms_since(t0);
@@ -494,7 +412,7 @@ int main(int argc, char** argv) {
     }
     if (workloadName == "hot") {
         const Workload shortCasts = make_workload("short");
-        const Side shortSide = bullet ? bulletLevel.side(shortCasts) : toolkitLevel.side(shortCasts);
+        const Side shortSide = bullet ? bullet_side(bulletLevel, shortCasts) : toolkitLevel.side(shortCasts);
         const std::vector<double> all = answers(shortSide, shortCasts.size());
         for (std::size_t i = 0; i < n; ++i) {
             if (warm[i] != all[i % kHotCasts]) check = "MISMATCH";

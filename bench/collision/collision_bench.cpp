@@ -8,7 +8,6 @@
 // prints the time ratio (ours_per_Bullet); --instructions runs the callgrind zones, Bullet's as each
 // workload's floor (scripts/bench-instructions kaz_collision_bench prints the ratios).
 #include <benchmark/benchmark.h>
-#include <btBulletCollisionCommon.h>
 
 #include <chrono>
 #include <cmath>
@@ -31,11 +30,13 @@
 #include <kaz/model/load_sections.h>
 #include <kaz/model/model_record.h>
 #include <kaz/runtime/buffer.h>
+#include "bench/collision/bullet_level.h"
 #include "bench/support/instruction_zones.h"
 #include "tools/workloads/level_workloads.h"
 
 namespace {
 
+using kaz::bench::BulletLevel;
 using kaz::bench::LevelMesh;
 using kaz::bench::Segment;
 
@@ -71,66 +72,6 @@ struct Toolkit {
     }
 };
 
-// Bullet's level: the same float vertices and triangles in a btBvhTriangleMeshShape in a
-// btCollisionWorld, and a sphere object for the contact tests.
-struct Bullet {
-    std::vector<int> indices;
-    std::vector<btScalar> vertices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-    btCollisionObject level;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    btSphereShape sphereShape{static_cast<btScalar>(kaz::bench::kW3Radius)};
-    btCollisionObject sphere;
-
-    explicit Bullet(const LevelMesh& m) {
-        for (const auto& t : m.indices) indices.insert(indices.end(), t.begin(), t.end());
-        for (const auto& v : m.vertices) vertices.insert(vertices.end(), v.begin(), v.end());
-        mesh = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(m.indices.size()), indices.data(), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(m.vertices.size()), vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-        shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-        level.setCollisionShape(shape.get());
-        world.addCollisionObject(&level);
-        sphere.setCollisionShape(&sphereShape);
-        world.updateAabbs();
-    }
-
-    // The closest hit's fraction along the segment, or -1.
-    double cast(const Segment& s) const {
-        const btVector3 from(static_cast<btScalar>(s.from[0]), static_cast<btScalar>(s.from[1]),
-                             static_cast<btScalar>(s.from[2]));
-        const btVector3 to(static_cast<btScalar>(s.to[0]), static_cast<btScalar>(s.to[1]),
-                           static_cast<btScalar>(s.to[2]));
-        btCollisionWorld::ClosestRayResultCallback hit(from, to);
-        world.rayTest(from, to, hit);
-        return hit.hasHit() ? hit.m_closestHitFraction : -1;
-    }
-
-    struct Count : btCollisionWorld::ContactResultCallback {
-        int contacts = 0;
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (point.getDistance() < 0) ++contacts;
-            return 0;
-        }
-    };
-    // The (sphere, triangle) contacts at a centre.
-    int contacts(const std::array<double, 3>& c) {
-        btTransform at;
-        at.setIdentity();
-        at.setOrigin(
-            btVector3(static_cast<btScalar>(c[0]), static_cast<btScalar>(c[1]), static_cast<btScalar>(c[2])));
-        sphere.setWorldTransform(at);
-        Count count;
-        world.contactTest(&sphere, count);
-        return count.contacts;
-    }
-};
-
 // The casts raised by `by` units.
 std::vector<Segment> raised(std::vector<Segment> casts, double by) {
     for (Segment& s : casts) {
@@ -149,7 +90,12 @@ struct Workloads {
     std::vector<Segment> longCasts = kaz::bench::w2_long_casts();
     std::vector<std::array<double, 3>> spheres = kaz::bench::w3_spheres(mesh);
     Toolkit toolkit{mesh};
-    Bullet bullet{mesh};
+    BulletLevel bullet;
+
+    Workloads() {
+        bullet.set_mesh(mesh);
+        bullet.build();
+    }
 };
 
 Workloads& workloads();
@@ -195,7 +141,7 @@ CastAnswer our_answer(int model, const std::vector<Segment>& casts) {
     }
     return a;
 }
-CastAnswer bullet_answer(const Bullet& bullet, const std::vector<Segment>& casts) {
+CastAnswer bullet_answer(const BulletLevel& bullet, const std::vector<Segment>& casts) {
     CastAnswer a;
     for (const Segment& s : casts) {
         const double f = bullet.cast(s);

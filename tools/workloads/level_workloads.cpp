@@ -8,17 +8,18 @@
 
 namespace kaz::bench {
 
-LevelMesh::LevelMesh() {
-    for (int j = 0; j < kVertices; ++j) {
-        for (int i = 0; i < kVertices; ++i) {
-            const double x = kCell * i, y = kCell * j;
+LevelMesh::LevelMesh(int quadsAcross) : quads(quadsAcross), cell(kSide / quadsAcross) {
+    const int across = quads + 1;
+    for (int j = 0; j < across; ++j) {
+        for (int i = 0; i < across; ++i) {
+            const double x = cell * i, y = cell * j;
             vertices.push_back(
                 {static_cast<float>(x), static_cast<float>(y), static_cast<float>(terrain_height(x, y))});
         }
     }
-    for (int j = 0; j < kQuads; ++j) {
-        for (int i = 0; i < kQuads; ++i) {
-            const int v00 = j * kVertices + i, v10 = v00 + 1, v01 = v00 + kVertices, v11 = v01 + 1;
+    for (int j = 0; j < quads; ++j) {
+        for (int i = 0; i < quads; ++i) {
+            const int v00 = j * across + i, v10 = v00 + 1, v01 = v00 + across, v11 = v01 + 1;
             indices.push_back({v00, v10, v11});
             indices.push_back({v00, v11, v01});
         }
@@ -40,11 +41,11 @@ std::vector<std::array<double, 9>> LevelMesh::triangles() const {
 }
 
 double LevelMesh::surface_height(double x, double y) const {
-    const int i = std::clamp(static_cast<int>(std::floor(x / kCell)), 0, kQuads - 1);
-    const int j = std::clamp(static_cast<int>(std::floor(y / kCell)), 0, kQuads - 1);
-    const double fx = x / kCell - i, fy = y / kCell - j;
+    const int i = std::clamp(static_cast<int>(std::floor(x / cell)), 0, quads - 1);
+    const int j = std::clamp(static_cast<int>(std::floor(y / cell)), 0, quads - 1);
+    const double fx = x / cell - i, fy = y / cell - j;
     const auto h = [&](int a, int b) {
-        return static_cast<double>(vertices[static_cast<std::size_t>((j + b) * kVertices + i + a)][2]);
+        return static_cast<double>(vertices[static_cast<std::size_t>((j + b) * (quads + 1) + i + a)][2]);
     };
     const double h00 = h(0, 0), h10 = h(1, 0), h01 = h(0, 1), h11 = h(1, 1);
     if (fy <= fx) return h00 + fx * (h10 - h00) + fy * (h11 - h10);

@@ -1,6 +1,7 @@
 // The level mesh of workloads W2 and W3 and their queries: a 256 x 256 quad terrain over
-// [0, 2048]^2, segment casts short and long, and spheres resting on it. Defined exactly, so that the
-// toolkit, its peers and the tests see the same inputs and can check the workloads' answers.
+// [0, 2048]^2 (finer ones over the same ground for the larger levels), segment casts short and long, and
+// spheres resting on it. Defined exactly, so that the toolkit, its peers and the tests see the same inputs
+// and can check the workloads' answers.
 #pragma once
 
 #include <array>
@@ -10,14 +11,14 @@
 namespace kaz::bench {
 
 struct LevelMesh {
-    static constexpr int kQuads = 256;
-    static constexpr int kVertices = kQuads + 1;
-    static constexpr double kCell = 8;
+    static constexpr double kSide = 2048;
 
-    std::vector<std::array<float, 3>> vertices;  // vertex (i, j) at j * 257 + i
+    int quads;  // quads x quads cells over [0, kSide]^2; the workloads' level has 256
+    double cell;
+    std::vector<std::array<float, 3>> vertices;  // vertex (i, j) at j * (quads + 1) + i
     std::vector<std::array<int, 3>> indices;     // two triangles a quad, counter-clockwise from +z
 
-    LevelMesh();
+    explicit LevelMesh(int quadsAcross = 256);
 
     // Triangle t's vertices A, B, C.
     std::array<double, 9> triangle(std::size_t t) const;
