@@ -20,12 +20,13 @@
 // Bullet's level is a btBvhTriangleMeshShape of the same float vertices in a btCollisionWorld.
 //
 // Memory is the resident set (/proc/self/statm) after malloc_trim(0): at start (context, kaz_init or
-// Bullet's world made, queries generated), with the level's data in memory (toolkit: after
-// kaz_model_load, the file's bytes freed and the two collision buffers held; Bullet: the vertex and
-// index arrays) and after set-up (toolkit: the first query, which makes the buffer form's cast index,
-// after kaz_collision_optimize for the unpacked form; Bullet: the BVH built and the first query).
-// added_mb is set-up minus level; for the unpacked form beyond_grid_mb also takes off the grid and
-// list (their vectors' sizes). peak_mb is the process's VmHWM.
+// Bullet's world made, queries generated), with the level's data in memory (toolkit: the model file's
+// bytes, read whole; Bullet: the vertex and index arrays), after kaz_model_load (rss_loaded_mb: the
+// file's bytes freed, the two collision buffers and the cast index held) and after set-up (toolkit: the
+// load and the first query, after kaz_collision_optimize for the unpacked form; Bullet: the BVH built
+// and the first query). added_mb is set-up minus level: the cast index and whatever else set-up keeps;
+// for the unpacked form beyond_grid_mb also takes off the grid and list (their vectors' sizes).
+// peak_mb is the process's VmHWM.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -203,7 +204,7 @@ constexpr double kToolkitTolerance = 5e-5, kBulletTolerance = 1e-3;
 
 struct Figures {
     double readMs = -1, loadMs = -1, firstMs = -1, optimizeMs = -1, buildMs = -1;
-    double rssStart = 0, rssBytes = -1, rssLevel = 0, rssSetup = 0, gridListMb = -1;
+    double rssStart = 0, rssBytes = -1, rssLevel = 0, rssLoaded = -1, rssSetup = 0, gridListMb = -1;
     long triangles = 0, regionValues = 0;
 };
 
@@ -257,7 +258,10 @@ struct ToolkitLevel {
         // A miss returns the end as the cast computes it, relative to the region origin and back.
         for (int k = 0; k < 3; ++k)
             origin[k] = rt::buffer_peek(r->colRegionBuffer, 4 + 4 * k, rt::buffer_f32);
-        f.rssLevel = rss_mb();
+        // The level's data are what the file's bytes took; what the load keeps beyond them (the cast
+        // index, made here) counts as set-up.
+        f.rssLevel = f.rssBytes;
+        f.rssLoaded = rss_mb();
         if (unpack) {
             const Clock::time_point t1 = Clock::now();
             kaz_collision_optimize(model);
@@ -427,12 +431,13 @@ int main(int argc, char** argv) {
         "\"read_ms\": %.2f, \"load_ms\": %.2f, \"first_ms\": %.3f, \"optimize_ms\": %.2f, \"build_ms\": "
         "%.2f, "
         "\"rss_exec_mb\": %.2f, \"rss_start_mb\": %.2f, \"rss_bytes_mb\": %.2f, \"rss_level_mb\": %.2f, "
-        "\"rss_setup_mb\": %.2f, \"level_mb\": %.2f, \"added_mb\": %.2f, \"grid_list_mb\": %.2f, "
+        "\"rss_loaded_mb\": %.2f, \"rss_setup_mb\": %.2f, \"level_mb\": %.2f, \"added_mb\": %.2f, "
+        "\"grid_list_mb\": %.2f, "
         "\"beyond_grid_mb\": %.2f, \"peak_mb\": %.2f}\n",
         library.c_str(), workloadName.c_str(), scale->scale, n, passes, median, sorted.front(), sorted.back(),
         got.count, got.sum, expected.c_str(), check.c_str(), f.triangles, f.regionValues, f.readMs, f.loadMs,
-        f.firstMs, f.optimizeMs, f.buildMs, rssExec, f.rssStart, f.rssBytes, f.rssLevel, f.rssSetup,
-        f.rssLevel - f.rssStart, f.rssSetup - f.rssLevel, f.gridListMb,
+        f.firstMs, f.optimizeMs, f.buildMs, rssExec, f.rssStart, f.rssBytes, f.rssLevel, f.rssLoaded,
+        f.rssSetup, f.rssLevel - f.rssStart, f.rssSetup - f.rssLevel, f.gridListMb,
         f.gridListMb >= 0 ? f.rssSetup - f.rssLevel - f.gridListMb : -1, peak_mb());
     if (check != "ok") {
         std::fprintf(stderr, "kaz_cast_solo: %s %s answers %ld, %.6f, not %s\n", library.c_str(),
