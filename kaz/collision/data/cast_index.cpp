@@ -196,7 +196,6 @@ class IndexBuilder {
             }
             reach.add(below);
         }
-        if (failed_) return;
         CastIndex::Block& block = index_->blocks[slot];
         std::memcpy(block.lo, lo, sizeof lo);
         std::memcpy(block.hi, hi, sizeof hi);
