@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include <kaz/collision/cast_index_walk.h>
 #include <kaz/collision/cast_reads.h>
@@ -78,12 +79,9 @@ void walk_plain(const View& view, CastSegment& seg) {
 // from two separate buffers).
 const CastIndex* buffer_index(const ModelRecord& record, const kaz_collision::BufferView& view) {
     const CollisionCastIndex& c = record.castIndex;
-    if (!c.index || !view.plain() || view.triangle_buffer() != c.triangles ||
-        view.region_buffer() != c.regions || view.triangle_changes() != c.triangleChanges ||
-        view.region_changes() != c.regionChanges) {
-        return nullptr;
-    }
-    return c.index.get();
+    const bool serves = view.plain() && c.made_from(view.triangle_buffer(), view.triangle_changes(),
+                                                    view.region_buffer(), view.region_changes());
+    return serves ? c.index.get() : nullptr;
 }
 
 // The record's index, when it serves the very grid and list the record holds.
@@ -102,25 +100,33 @@ kaz::RealArray result(const CastSegment& seg, const std::array<double, 3>& o) {
     return {seg.e[0] + o[0], seg.e[1] + o[1], seg.e[2] + o[2], seg.normal[0], seg.normal[1], seg.normal[2]};
 }
 
+// The cast on one form's view: with the index when it serves and the segment lies within the bound
+// its boxes hold for, else the plain walk; the buffer form's read positions end as the plain walk's.
+template <class View>
+kaz::RealArray cast_on(const View& view, const CastIndex* index, const double from[3], const double to[3]) {
+    const std::array<double, 3> o = view.origin();
+    CastSegment seg(from, to, o.data());
+    kaz_collision::SegmentReach reach;
+    if (index != nullptr) reach.set(seg.s, seg.e, seg.d, index->magnitude);
+    if (index == nullptr || !reach.active()) {
+        walk_plain(view, seg);
+    } else if constexpr (std::is_same_v<View, kaz_collision::BufferView>) {
+        kaz_collision::ReadTrace trace(*index, seg);
+        kaz_collision::walk_with_index(view, *index, seg, reach, trace);
+        trace.settle(view);
+    } else {
+        kaz_collision::NoTrace trace;
+        kaz_collision::walk_with_index(view, *index, seg, reach, trace);
+    }
+    return result(seg, o);
+}
+
 kaz::RealArray cast_buffer(const ModelRecord* record, double x1, double y1, double z1, double x2, double y2,
                            double z2) {
     const auto view = kaz_collision::buffer_view(record);
     if (!view) return {x2, y2, z2, 0, 0, 1};
-    const std::array<double, 3> o = view->origin();
     const double from[3] = {x1, y1, z1}, to[3] = {x2, y2, z2};
-    CastSegment seg(from, to, o.data());
-    if (const CastIndex* index = buffer_index(*record, *view)) {
-        kaz_collision::SegmentReach reach;
-        reach.set(seg.s, seg.e, seg.d, index->magnitude);
-        if (reach.active()) {
-            kaz_collision::ReadTrace trace(*index, seg);
-            kaz_collision::walk_with_index(*view, *index, seg, reach, trace);
-            trace.settle(*view);
-            return result(seg, o);
-        }
-    }
-    walk_plain(*view, seg);
-    return result(seg, o);
+    return cast_on(*view, buffer_index(*record, *view), from, to);
 }
 
 }  // namespace
@@ -131,20 +137,8 @@ kaz::RealArray kaz_collision_cast_ray(int model, double x1, double y1, double z1
     if (record == nullptr || !record->colTriGrid) return cast_buffer(record, x1, y1, z1, x2, y2, z2);
     const auto view = kaz_collision::list_view(record);
     if (!view) return {x2, y2, z2, 0, 0, 1};
-    const std::array<double, 3> o = view->origin();
     const double from[3] = {x1, y1, z1}, to[3] = {x2, y2, z2};
-    CastSegment seg(from, to, o.data());
-    if (const CastIndex* index = unpacked_index(*record)) {
-        kaz_collision::SegmentReach reach;
-        reach.set(seg.s, seg.e, seg.d, index->magnitude);
-        if (reach.active()) {
-            kaz_collision::NoTrace trace;
-            kaz_collision::walk_with_index(*view, *index, seg, reach, trace);
-            return result(seg, o);
-        }
-    }
-    walk_plain(*view, seg);
-    return result(seg, o);
+    return cast_on(*view, unpacked_index(*record), from, to);
 }
 
 kaz::RealArray kaz__collision_cast_ray_buffer(int model, double x1, double y1, double z1, double x2,

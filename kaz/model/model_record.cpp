@@ -25,9 +25,8 @@ void CollisionCastIndex::note_buffers(rt::Buffer triangleBuffer, rt::Buffer regi
 }
 
 bool CollisionCastIndex::made_from(rt::Buffer triangleBuffer, rt::Buffer regionBuffer) const {
-    return index && triangleBuffer == triangles && regionBuffer == regions &&
-           rt::buffer_changes(triangleBuffer) == triangleChanges &&
-           rt::buffer_changes(regionBuffer) == regionChanges;
+    return made_from(triangleBuffer, rt::buffer_changes(triangleBuffer), regionBuffer,
+                     rt::buffer_changes(regionBuffer));
 }
 
 int kaz__model_register() {

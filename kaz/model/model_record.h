@@ -120,6 +120,12 @@ struct CollisionCastIndex {
     void note_buffers(rt::Buffer triangleBuffer, rt::Buffer regionBuffer);
     // Whether it was made from these buffers as they are now.
     bool made_from(rt::Buffer triangleBuffer, rt::Buffer regionBuffer) const;
+    // Whether it was made from these buffers with these change counts (rt::buffer_changes).
+    bool made_from(rt::Buffer triangleBuffer, std::uint64_t triangleCount, rt::Buffer regionBuffer,
+                   std::uint64_t regionCount) const {
+        return index && triangleBuffer == triangles && regionBuffer == regions &&
+               triangleCount == triangleChanges && regionCount == regionChanges;
+    }
 };
 
 struct ModelRecord {
