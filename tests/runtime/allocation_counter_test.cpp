@@ -31,4 +31,18 @@ TEST(AllocationCounter, CountsEveryFormOfNew) {
     }
 }
 
+TEST(AllocationCounter, RefusesLargeBlocksWhileTold) {
+    using kaz::test::RefusedAllocations;
+    {
+        const RefusedAllocations refusing(4096);
+        EXPECT_THROW(block = new int[2048], std::bad_alloc);
+        block = new (std::nothrow) int[2048];
+        EXPECT_EQ(block, nullptr);
+        block = new int[16];  // smaller blocks still come
+        delete[] block;
+    }
+    block = new int[2048];
+    delete[] block;
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
 #include "tests/support/allocation_counter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> refusedFrom{SIZE_MAX};  // the least size refused
 
 void* counted_malloc(std::size_t size) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size >= refusedFrom.load(std::memory_order_relaxed)) return nullptr;
     return std::malloc(size ? size : 1);
 }
 
@@ -20,6 +23,13 @@ void* counted_allocation(std::size_t size) {
 
 long kaz::test::allocation_count() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+kaz::test::RefusedAllocations::RefusedAllocations(std::size_t bytes) {
+    refusedFrom.store(bytes, std::memory_order_relaxed);
+}
+kaz::test::RefusedAllocations::~RefusedAllocations() {
+    refusedFrom.store(SIZE_MAX, std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {

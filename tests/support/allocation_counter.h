@@ -1,5 +1,6 @@
 // Counts the test program's heap allocations, so a test can prove that a call allocates nothing
-// (or exactly what it returns). Linking this file replaces the global operator new and delete.
+// (or exactly what it returns), and refuses large ones on demand, so a test can show what a call
+// does without the memory. Linking this file replaces the global operator new and delete.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,16 @@ class AllocationWindow {
 
   private:
     long start_;
+};
+
+// While it lives, every allocation of `bytes` or more fails, on any thread: operator new throws
+// std::bad_alloc, its nothrow forms give nullptr.
+class RefusedAllocations {
+  public:
+    explicit RefusedAllocations(std::size_t bytes);
+    ~RefusedAllocations();
+    RefusedAllocations(const RefusedAllocations&) = delete;
+    RefusedAllocations& operator=(const RefusedAllocations&) = delete;
 };
 
 }  // namespace kaz::test

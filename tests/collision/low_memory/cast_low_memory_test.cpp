@@ -1,11 +1,11 @@
 // When there is no memory for the segment cast's index, the data are still cast, without it: the
 // load and kaz_collision_optimize make no index and report nothing of it, and the casts give the
-// literal answers. The memory is taken away by this program's own operator new, which refuses every
-// block of a megabyte or more while told to; the level is made before.
+// literal answers. The memory is taken away by the test programs' operator new
+// (tests/support/allocation_counter.h), which refuses every block of a megabyte or more while told
+// to; the level is made before.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 #include <random>
 #include <string>
 
@@ -17,53 +17,12 @@
 #include <kaz/runtime/report.h>
 #include "tests/collision/collision_fixture.h"
 #include "tests/collision/literal_collision.h"
-
-namespace {
-bool g_refuseLarge = false;
-constexpr std::size_t kLarge = std::size_t{1} << 20;
-}  // namespace
-
-// Every plain form, so that each block is freed by the allocator that gave it.
-void* operator new(std::size_t size) {
-    if (g_refuseLarge && size >= kLarge) throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return g_refuseLarge && size >= kLarge ? nullptr : std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace kaz_test {
 namespace {
 
-struct Refusing {
-    Refusing() { g_refuseLarge = true; }
-    ~Refusing() { g_refuseLarge = false; }
-};
+constexpr std::size_t kLarge = std::size_t{1} << 20;
 
 // The literal answers for seeded casts down onto the level and across it.
 void expect_literal_casts(const CollisionModel& model, const std::string& what) {
@@ -86,7 +45,7 @@ TEST(CastLowMemoryTest, TheCastsGoWithoutAnIndexWhenThereIsNoMemoryForOne) {
     const CollisionModel model(data);
     ASSERT_NE(buffer_index_now(model), nullptr) << "with the memory";
     {
-        const Refusing refusing;
+        const kaz::test::RefusedAllocations refusing(kLarge);
         kaz__index_collision_buffers(model.record());
     }
     EXPECT_EQ(buffer_index_now(model), nullptr);
@@ -94,7 +53,7 @@ TEST(CastLowMemoryTest, TheCastsGoWithoutAnIndexWhenThereIsNoMemoryForOne) {
 
     // No room for the grid and list either: the model stays in the buffer form, and says why.
     {
-        const Refusing refusing;
+        const kaz::test::RefusedAllocations refusing(kLarge);
         const rt::LogCapture log;
         model.optimize();
         EXPECT_EQ(model.record().colTriGrid, nullptr);
@@ -108,7 +67,7 @@ TEST(CastLowMemoryTest, TheCastsGoWithoutAnIndexWhenThereIsNoMemoryForOne) {
     model.optimize();
     ASSERT_NE(model.record().colTriGrid, nullptr);
     {
-        const Refusing refusing;
+        const kaz::test::RefusedAllocations refusing(kLarge);
         EXPECT_EQ(kaz_collision::build_cast_index(
                       kaz_collision::ListView(*model.record().colTriGrid, *model.record().colRegionList)),
                   nullptr);
