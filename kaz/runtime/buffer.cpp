@@ -380,7 +380,6 @@ std::int64_t buffer_get_size(Buffer b) {
 
 void buffer_copy(Buffer source, std::int64_t offset, std::int64_t size, Buffer destination,
                  std::int64_t dest_offset) {
-    get(destination);
     BufferData* s = get(source);
     BufferData* t = get(destination);
     if (!s || !t) return;

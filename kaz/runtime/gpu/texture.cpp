@@ -13,11 +13,11 @@ namespace rt {
 namespace {
 
 struct TextureRecord {
-    GLuint name = 0;  // held by its owner; 0 until a sprite's pixels are first uploaded
+    GLuint name = 0;  // held by its owner; a sprite's or surface's is 0 until first used on the GPU
     int width = 0;
     int height = 0;
     bool internal = false;  // not counted: the platform's own (font atlas)
-    int sprite = -1;        // owning sprite, or -1 (surface or internal: GL name given)
+    int sprite = -1;        // owning sprite, or -1
     int surface = -1;       // owning surface, which gives its GL name when first used on the GPU
 };
 
